@@ -1,0 +1,7 @@
+#include "core/settings.h"
+
+namespace tx {
+
+TCoreSettings Settings;
+
+}  // namespace tx

@@ -1,0 +1,13 @@
+#include <windows.h>
+
+#include "kvdoor/clock.h"
+
+namespace kv {
+
+TLocalTime SystemLocalNow() {
+  SYSTEMTIME st{};
+  GetLocalTime(&st);
+  return {st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond, st.wMilliseconds};
+}
+
+}  // namespace kv
