@@ -1,0 +1,7 @@
+#include "core/scores.h"
+
+namespace tx {
+
+TScoreData Scores;
+
+}  // namespace tx
