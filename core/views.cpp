@@ -1,0 +1,7 @@
+#include "core/views.h"
+
+namespace tx {
+
+void BuildView(bool) {}
+
+}  // namespace tx
