@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/playrec.h"
@@ -27,5 +28,16 @@ extern TScoreData Scores;
 
 inline int32_t PlayCount() { return static_cast<int32_t>(Scores.Plays.size()); }
 inline int32_t LgCount() { return static_cast<int32_t>(Scores.LgPlays.size()); }
+
+// A record every reader takes: signed, named with 1 to 30 characters, and
+// dated on a real day. Anything else (a torn write, a stray peer record)
+// stays where it is but is never ranked, counted or found.
+bool ValidRec(const TPlayRec& R);
+
+// Plays[I] exists and is a valid record.
+bool ValidPlay(int32_t I);
+
+// The first valid record of that name (any letter case) and day, or -1.
+int32_t FindPlay(std::string_view AName, int32_t DateKey);
 
 }  // namespace tx
