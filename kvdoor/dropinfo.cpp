@@ -1,0 +1,7 @@
+#include "kvdoor/dropinfo.h"
+
+namespace kv {
+
+TDoorDropInfo DoorDropInfo;
+
+}  // namespace kv

@@ -1,0 +1,55 @@
+#include "kvdoor/datetime.h"
+
+#include <gtest/gtest.h>
+
+#include "kvdoor/clock.h"
+
+namespace {
+
+using namespace kv;
+
+TLocalTime FixedNoon() { return {2026, 3, 1, 12, 0, 5, 0}; }
+
+TEST(DateTime, DaysCountFrom30December1899) {
+  struct Case {
+    int y, m, d, h, mi, s;
+    double want;
+  };
+  const Case cases[] = {
+      {1899, 12, 30, 0, 0, 0, 0.0},       {1900, 1, 1, 0, 0, 0, 2.0},
+      {1970, 1, 1, 0, 0, 0, 25569.0},     {1990, 1, 1, 0, 0, 0, 32874.0},
+      {2026, 3, 1, 12, 0, 0, 46082.5},    {2024, 2, 29, 6, 0, 0, 45351.25},
+  };
+  for (const Case& c : cases) {
+    TDateTime t = -1;
+    ASSERT_TRUE(TryEncodeDateTime(c.y, c.m, c.d, c.h, c.mi, c.s, 0, t)) << c.y << "-" << c.m << "-" << c.d;
+    EXPECT_DOUBLE_EQ(t, c.want) << c.y << "-" << c.m << "-" << c.d;
+  }
+}
+
+TEST(DateTime, ImpossibleMomentsAreRefused) {
+  struct Case {
+    int y, m, d, h, mi, s;
+  };
+  const Case cases[] = {{2026, 2, 29, 0, 0, 0}, {2100, 2, 29, 0, 0, 0}, {2026, 13, 1, 0, 0, 0},
+                        {0, 1, 1, 0, 0, 0},     {10000, 1, 1, 0, 0, 0}, {2026, 1, 1, 24, 0, 0},
+                        {2026, 1, 1, 0, 60, 0}, {2026, 1, 1, 0, 0, 60}, {2026, 4, 31, 0, 0, 0}};
+  for (const Case& c : cases) {
+    TDateTime t = 7;
+    EXPECT_FALSE(TryEncodeDateTime(c.y, c.m, c.d, c.h, c.mi, c.s, 0, t)) << c.y << "-" << c.m << "-" << c.d;
+    EXPECT_EQ(t, 7);
+  }
+}
+
+TEST(DateTime, NowFollowsTheClockInForce) {
+  SetLocalClock(&FixedNoon);
+  TDateTime start = 0;
+  ASSERT_TRUE(TryEncodeDateTime(2026, 3, 1, 12, 0, 0, 0, start));
+  EXPECT_EQ(SecondsBetween(Now(), start), 5);
+  EXPECT_EQ(SecondsBetween(start, Now()), 5);
+  // Whatever the zone, UTC is at most 14 hours away from local time.
+  EXPECT_LE(SecondsBetween(NowUTC(), Now()), 14 * 3600);
+  SetLocalClock(nullptr);
+}
+
+}  // namespace
