@@ -1,0 +1,96 @@
+#include <winsock2.h>
+#include <windows.h>
+
+#include "kvdoor/clock.h"
+#include "kvdoor/commlink.h"
+
+namespace kv {
+
+namespace {
+
+class TSocketLink : public TCommLink {
+ public:
+  explicit TSocketLink(SOCKET s) : s_(s) {}
+  ~TSocketLink() override = default;  // the handle belongs to the BBS until Close
+
+  int Ready() override {
+    WSAPOLLFD p{s_, POLLRDNORM, 0};
+    const int r = WSAPoll(&p, 1, 0);
+    if (r == SOCKET_ERROR || (p.revents & POLLNVAL)) return -1;
+    return r > 0 && (p.revents & (POLLRDNORM | POLLHUP | POLLERR)) ? 1 : 0;
+  }
+
+  int Receive(char* ABuf, int ASize) override {
+    for (;;) {
+      const int n = recv(s_, ABuf, ASize, 0);
+      if (n >= 0) return n;
+      const int e = WSAGetLastError();
+      if (e == WSAEINTR) continue;
+      if (e == WSAEWOULDBLOCK) return -2;
+      return -1;
+    }
+  }
+
+  bool Send(const char* AData, size_t ALen, int AStallMs) override {
+    int64_t deadline = MonotonicMs() + AStallMs;
+    while (ALen > 0) {
+      // Wait for room first, so a caller who stopped reading cannot hold a
+      // blocking send for ever.
+      const int64_t left = deadline - MonotonicMs();
+      if (left <= 0) return false;
+      WSAPOLLFD p{s_, POLLWRNORM, 0};
+      const int r = WSAPoll(&p, 1, static_cast<int>(left));
+      if (r == SOCKET_ERROR) return false;
+      if (r == 0) continue;
+      if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) return false;
+      const int chunk = ALen > 65536 ? 65536 : static_cast<int>(ALen);
+      const int n = send(s_, AData, chunk, 0);
+      if (n == SOCKET_ERROR) {
+        const int e = WSAGetLastError();
+        if (e == WSAEINTR || e == WSAEWOULDBLOCK) continue;
+        return false;
+      }
+      AData += n;
+      ALen -= static_cast<size_t>(n);
+      deadline = MonotonicMs() + AStallMs;
+    }
+    return true;
+  }
+
+  void Close(bool ADisconnect) override {
+    if (s_ == INVALID_SOCKET) return;
+    if (ADisconnect) shutdown(s_, SD_BOTH);
+    closesocket(s_);
+    s_ = INVALID_SOCKET;
+  }
+
+ private:
+  SOCKET s_;
+};
+
+}  // namespace
+
+std::unique_ptr<TCommLink> OpenSocketLink(int AHandle) {
+  if (AHandle < 0) return nullptr;
+  CommPlatformInit();
+  const SOCKET s = static_cast<SOCKET>(AHandle);
+  int type = 0;
+  int len = sizeof type;
+  if (getsockopt(s, SOL_SOCKET, SO_TYPE, reinterpret_cast<char*>(&type), &len) != 0 || type != SOCK_STREAM)
+    return nullptr;
+  sockaddr_storage peer{};
+  int plen = sizeof peer;
+  if (getpeername(s, reinterpret_cast<sockaddr*>(&peer), &plen) != 0) return nullptr;
+  u_long blocking = 0;
+  ioctlsocket(s, FIONBIO, &blocking);
+  return std::make_unique<TSocketLink>(s);
+}
+
+void CommPlatformInit() {
+  static bool started = false;
+  if (started) return;
+  WSADATA wsa{};
+  started = WSAStartup(MAKEWORD(2, 2), &wsa) == 0;
+}
+
+}  // namespace kv

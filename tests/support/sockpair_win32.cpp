@@ -1,0 +1,90 @@
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#include <windows.h>
+
+#include "support/sockpair.h"
+
+namespace txtest {
+
+namespace {
+SOCKET S(intptr_t s) { return static_cast<SOCKET>(s); }
+}  // namespace
+
+TSockPair::~TSockPair() {
+  CloseDoor();
+  CloseCaller();
+}
+
+bool TSockPair::Open() {
+  SockInit();
+  SOCKET lst = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  if (lst == INVALID_SOCKET) return false;
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  int len = sizeof a;
+  bool ok = bind(lst, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && listen(lst, 1) == 0 &&
+            getsockname(lst, reinterpret_cast<sockaddr*>(&a), &len) == 0;
+  SOCKET c = ok ? socket(AF_INET, SOCK_STREAM, IPPROTO_TCP) : INVALID_SOCKET;
+  ok = c != INVALID_SOCKET && connect(c, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  SOCKET d = ok ? accept(lst, nullptr, nullptr) : INVALID_SOCKET;
+  closesocket(lst);
+  if (d == INVALID_SOCKET) {
+    if (c != INVALID_SOCKET) closesocket(c);
+    return false;
+  }
+  // Only the door's end goes to a child.
+  SetHandleInformation(reinterpret_cast<HANDLE>(c), HANDLE_FLAG_INHERIT, 0);
+  SetHandleInformation(reinterpret_cast<HANDLE>(d), HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+  Door = static_cast<intptr_t>(d);
+  Caller = static_cast<intptr_t>(c);
+  return true;
+}
+
+void TSockPair::CloseDoor() { SockClose(Door); }
+void TSockPair::CloseCaller() { SockClose(Caller); }
+
+void SockInit() {
+  static bool up = false;
+  if (up) return;
+  WSADATA wsa{};
+  up = WSAStartup(MAKEWORD(2, 2), &wsa) == 0;
+}
+
+bool SockSend(intptr_t s, std::string_view data) {
+  while (!data.empty()) {
+    const int n = send(S(s), data.data(), static_cast<int>(data.size()), 0);
+    if (n <= 0) return false;
+    data.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+std::string SockRecv(intptr_t s, size_t want, int ATimeoutMs) {
+  std::string got;
+  char buf[4096];
+  while (got.size() < want) {
+    WSAPOLLFD p{S(s), POLLRDNORM, 0};
+    if (WSAPoll(&p, 1, ATimeoutMs) <= 0) break;
+    const size_t room = want - got.size() < sizeof buf ? want - got.size() : sizeof buf;
+    const int n = recv(S(s), buf, static_cast<int>(room), 0);
+    if (n <= 0) break;
+    got.append(buf, static_cast<size_t>(n));
+  }
+  return got;
+}
+
+std::string SockRecvAll(intptr_t s, int ATimeoutMs) { return SockRecv(s, static_cast<size_t>(-1) / 2, ATimeoutMs); }
+
+void SockSmallBuffers(intptr_t s) {
+  int size = 4096;
+  setsockopt(S(s), SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&size), sizeof size);
+  setsockopt(S(s), SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&size), sizeof size);
+}
+
+void SockClose(intptr_t& s) {
+  if (s != -1 && S(s) != INVALID_SOCKET) closesocket(S(s));
+  s = -1;
+}
+
+}  // namespace txtest
