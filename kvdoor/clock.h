@@ -28,13 +28,4 @@ int64_t MonotonicMs();
 
 void SleepMs(int ms);
 
-// The platform's day-based date-time: days since 1899-12-30 00:00 local
-// time, the fraction being the time of day. The kit's visit clocks hold it.
-using TDateTime = double;
-TDateTime ToDateTime(const TLocalTime& t);
-TDateTime NowDateTime();  // ToDateTime(LocalNow())
-// Whole seconds between two date-times: the absolute difference, truncated
-// after half a millisecond is added.
-int32_t SecondsBetween(TDateTime A, TDateTime B);
-
 }  // namespace kv
