@@ -12,6 +12,9 @@ namespace tx {
 
 namespace {
 
+// Sums of counts from other BBSes' records could pass 32 bits; they stop at the top.
+void AddCapped(int32_t& sum, int32_t v) { sum = static_cast<int32_t>(std::min<int64_t>(int64_t{sum} + v, INT32_MAX)); }
+
 // Adds up runs of the ranked order into rows. Rows are found through the
 // view's player numbers; the table from player to row is kept between runs
 // and cleared entry by entry, so month after month costs only its plays.
@@ -50,8 +53,8 @@ class TStandBuilder {
         s.Best = r.Score;
         s.BestDate = r.DateKey;
       }
-      s.Lines += r.Lines;
-      s.Tetrises += r.Tetrises;
+      AddCapped(s.Lines, r.Lines);
+      AddCapped(s.Tetrises, r.Tetrises);
       if (r.Status == ST_FINISHED) s.Finished += 1;
       if (dayNo != s.PrevDay) {  // a second play of the same day changes no run
         s.Run = dayNo == s.PrevDay + 1 ? s.Run + 1 : 1;

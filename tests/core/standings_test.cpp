@@ -173,6 +173,17 @@ TEST_F(Standings, TotalsDoNotOverflow) {
   const TStandArr a = AllTime();
   EXPECT_EQ(a[0].Total, 3 * int64_t{INT32_MAX});
   EXPECT_EQ(a[1].Total, int64_t{INT32_MIN});
+
+  // A peer's records may claim any count; sums stop at the top of 32 bits.
+  Reset();
+  JoinLeague();
+  for (int k = 0; k < 33000; ++k) {
+    Peer(4, {"Lou", 20260101, 1});
+    Scores.LgPlays.back().Lines = 65535;
+  }
+  BuildView(true);
+  EXPECT_EQ(AllTime()[0].Lines, INT32_MAX);
+  EXPECT_EQ(AllTime()[0].Days, 33000);
 }
 
 }  // namespace
