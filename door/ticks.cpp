@@ -1,0 +1,20 @@
+#include "door/ticks.h"
+
+#include "kvdoor/clock.h"
+
+namespace tx {
+
+TTickClock TickClock;
+
+int64_t Ticks() { return TickClock.Manual ? TickClock.Now : kv::MonotonicMs(); }
+
+void Nap(int32_t AMs) {
+  if (AMs <= 0) return;
+  if (TickClock.Manual) {
+    TickClock.Now += AMs;
+    return;
+  }
+  kv::SleepMs(AMs);
+}
+
+}  // namespace tx
