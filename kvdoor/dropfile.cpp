@@ -84,7 +84,7 @@ class TDropText {
   bool IsOpen() const { return f_ != nullptr; }
   bool Failed() const { return failed_; }
 
-  // True when another line is there; at the end or after a read error false.
+  // True at the end of the file, and after a read error.
   bool Eof() {
     if (!f_ || failed_) return true;
     const int c = std::fgetc(f_);
