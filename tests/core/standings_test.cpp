@@ -7,7 +7,7 @@
 namespace {
 
 using namespace tx;
-using txtest::PlaySpec;
+using txtest::PlayArgs;
 
 class Standings : public txtest::ViewTest {};
 

@@ -12,7 +12,7 @@
 
 namespace txtest {
 
-struct PlaySpec {
+struct PlayArgs {
   std::string Name;
   int32_t Date;
   int32_t Score;
@@ -21,7 +21,7 @@ struct PlaySpec {
   uint8_t Status = tx::ST_FINISHED;
 };
 
-inline tx::TPlayRec MakePlay(const PlaySpec& p) {
+inline tx::TPlayRec MakePlay(const PlayArgs& p) {
   tx::TPlayRec r;
   r.Sig = tx::REC_SIG;
   r.Status = p.Status;
@@ -50,8 +50,8 @@ class ViewTest : public ::testing::Test {
 
   void Today(int32_t key) { today_.Set(key); }
 
-  static void Own(const PlaySpec& p) { tx::Scores.Plays.push_back(MakePlay(p)); }
-  static void Peer(uint16_t bbs, const PlaySpec& p) {
+  static void Own(const PlayArgs& p) { tx::Scores.Plays.push_back(MakePlay(p)); }
+  static void Peer(uint16_t bbs, const PlayArgs& p) {
     tx::Scores.LgPlays.push_back(MakePlay(p));
     tx::Scores.LgBBS.push_back(bbs);
   }

@@ -143,7 +143,7 @@ class ViewsModel : public txtest::ViewTest {};
 TPlayRec RandomPlay(std::mt19937& rng, int32_t today) {
   static const char* const names[] = {"Ann", "ANN", "ann", "An", "Ann_", "_ann", "Bob", "bob", "Zed", "\xe9vi", "Cy"};
   auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<uint32_t>(n)); };
-  txtest::PlaySpec p{names[pick(11)], AddDays(today, -pick(75) + 3), pick(6) * 100 - 100,
+  txtest::PlayArgs p{names[pick(11)], AddDays(today, -pick(75) + 3), pick(6) * 100 - 100,
                      static_cast<uint16_t>(60 + pick(3))};
   p.Played = AddDays(p.Date, pick(4) - 1);
   p.Status = static_cast<uint8_t>(pick(4));

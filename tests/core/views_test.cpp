@@ -9,7 +9,7 @@
 namespace {
 
 using namespace tx;
-using txtest::PlaySpec;
+using txtest::PlayArgs;
 
 class Views : public txtest::ViewTest {};
 
@@ -19,7 +19,7 @@ TEST_F(Views, RankingOrderOfTwoPlays) {
   // Each pair is stored worse-first, so only the ranking can put the better one ahead.
   struct Case {
     const char* why;
-    PlaySpec better, worse;
+    PlayArgs better, worse;
   };
   const Case cases[] = {
       {"higher score", {"Zed", DAY, 500}, {"Amy", DAY, 499}},
