@@ -73,11 +73,12 @@ void SortOrder() {
 }
 
 // Numbers the players of the ranked entries: one per name (any letter
-// case), per name and BBS in the league view.
+// case), per name and BBS in the league view. Walks the entries in storage
+// order, which is far kinder to the cache than the ranked order.
 void NumberPlayers() {
   View.VPlayer.assign(View.VPlays.size(), -1);
   std::unordered_map<std::string, int32_t> ids;
-  std::string key;
+  std::string key;  // the BBS id's two bytes, then the name upper-cased
   for (int32_t i : View.VOrder) {
     const uint16_t bbs = VBbsOf(i);
     key.assign({static_cast<char>(bbs & 0xFF), static_cast<char>(bbs >> 8)});
@@ -131,8 +132,8 @@ void BuildView(bool ALeague) {
   View.VOrder.clear();
   for (int32_t i = 0; i < VCount(); ++i)
     if (ViewCounted(i, T)) View.VOrder.push_back(i);
+  NumberPlayers();  // while VOrder still ascends
   SortOrder();
-  NumberPlayers();
 }
 
 void SetView(bool ALeague) {
