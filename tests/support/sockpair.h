@@ -36,4 +36,11 @@ std::string SockRecvAll(intptr_t s, int ATimeoutMs);
 void SockSmallBuffers(intptr_t s);
 void SockClose(intptr_t& s);
 
+// A pipe whose write end a child may inherit (to catch its standard output).
+bool PipeOpen(intptr_t& ARead, intptr_t& AWrite);
+// Everything from the read end until every writer closed it, or
+// ATimeoutMs of silence.
+std::string PipeReadAll(intptr_t ARead, int ATimeoutMs);
+void PipeClose(intptr_t& AEnd);
+
 }  // namespace txtest

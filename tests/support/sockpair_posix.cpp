@@ -81,4 +81,30 @@ void SockClose(intptr_t& s) {
   s = -1;
 }
 
+bool PipeOpen(intptr_t& ARead, intptr_t& AWrite) {
+  int fds[2];
+  if (pipe(fds) != 0) return false;
+  ARead = fds[0];
+  AWrite = fds[1];
+  return true;
+}
+
+std::string PipeReadAll(intptr_t ARead, int ATimeoutMs) {
+  std::string got;
+  char buf[4096];
+  for (;;) {
+    pollfd p{static_cast<int>(ARead), POLLIN, 0};
+    const int r = poll(&p, 1, ATimeoutMs);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    const ssize_t n = read(static_cast<int>(ARead), buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got.append(buf, static_cast<size_t>(n));
+  }
+  return got;
+}
+
+void PipeClose(intptr_t& AEnd) { SockClose(AEnd); }
+
 }  // namespace txtest

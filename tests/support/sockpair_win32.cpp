@@ -87,4 +87,39 @@ void SockClose(intptr_t& s) {
   s = -1;
 }
 
+bool PipeOpen(intptr_t& ARead, intptr_t& AWrite) {
+  SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+  HANDLE r = nullptr, w = nullptr;
+  if (!CreatePipe(&r, &w, &sa, 0)) return false;
+  SetHandleInformation(r, HANDLE_FLAG_INHERIT, 0);
+  ARead = reinterpret_cast<intptr_t>(r);
+  AWrite = reinterpret_cast<intptr_t>(w);
+  return true;
+}
+
+std::string PipeReadAll(intptr_t ARead, int ATimeoutMs) {
+  std::string got;
+  char buf[4096];
+  HANDLE h = reinterpret_cast<HANDLE>(ARead);
+  for (int idle = 0; idle < ATimeoutMs;) {
+    DWORD avail = 0;
+    if (!PeekNamedPipe(h, nullptr, 0, nullptr, &avail, nullptr)) break;  // every writer gone
+    if (avail == 0) {
+      Sleep(10);
+      idle += 10;
+      continue;
+    }
+    DWORD n = 0;
+    if (!ReadFile(h, buf, sizeof buf, &n, nullptr) || n == 0) break;
+    got.append(buf, n);
+    idle = 0;
+  }
+  return got;
+}
+
+void PipeClose(intptr_t& AEnd) {
+  if (AEnd != -1) CloseHandle(reinterpret_cast<HANDLE>(AEnd));
+  AEnd = -1;
+}
+
 }  // namespace txtest
