@@ -33,8 +33,9 @@ class DoorChild : public ::testing::Test {
  protected:
   void SetUp() override {
     if (kv::IsWindows())
-      GTEST_SKIP() << "under wine an inherited socket works only through ReadFile/WriteFile, "
-                      "not send/recv, so a door cannot be handed a caller there";
+      GTEST_SKIP() << "the caller's line here is an inherited socket (also as the door's standard "
+                      "input and output), and under wine an inherited socket works only through "
+                      "ReadFile/WriteFile, not send/recv";
     txtest::SockInit();
     ASSERT_TRUE(pair.Open());
     ASSERT_TRUE(txtest::PipeOpen(outRead, outWrite));
