@@ -30,6 +30,7 @@ std::string DoorProgramNameAndVersion = "KVDoor v13.09.02";
 std::vector<std::string> DoorLiteBarOptions;
 int32_t DoorLiteBarIndex = 0;
 TDoorState Door;
+TDoorLocalConsole DoorLocal;
 
 namespace {
 
@@ -127,6 +128,7 @@ void DoorReset() {
   DoorLiteBarOptions.clear();
   DoorLiteBarIndex = 0;
   DoorDropInfo = {};
+  DoorLocal = {};
   const bool exitSet = Door.ExitHandlerSet;
   Door = {};
   Door.ExitHandlerSet = exitSet;  // a registered exit routine cannot be taken back
@@ -255,6 +257,7 @@ void DoorStartup(const std::vector<std::string>& AArgs) {
     DoorSession.Events = true;
     DoorSession.EventsTime = 0;
     DoorClrScr();
+    if (DoorLocal.SocketStarted) DoorLocal.SocketStarted();
   }
 }
 

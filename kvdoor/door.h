@@ -80,6 +80,27 @@ struct TDoorState {
 };
 extern TDoorState Door;
 
+// Where a build shows the caller's screen on its own local console and
+// takes the sysop's keys beside the caller's (the Windows console layer),
+// it fills these in at start-up; the kit itself never does. Unset, output
+// goes raw to standard output and keys come from the caller alone.
+struct TDoorLocalConsole {
+  // Renders text on the local console: instead of standard output in local
+  // and standard I/O mode, as a mirror of the caller's output in socket mode
+  // (not while a sixel file is shown).
+  void (*Render)(std::string_view AText) = nullptr;
+  // Socket mode: a key of the local keyboard waits / the next byte of it
+  // (#0 followed by the scan code for an extended key).
+  bool (*KeyPressed)() = nullptr;
+  int (*ReadKey)() = nullptr;
+  // Socket mode: called once DoorStartup has opened the line (narrowing the
+  // local window to keep row 25 for the status bar).
+  void (*SocketStarted)() = nullptr;
+  // DoorDoEvents calls DoorOnStatusBar in its once-a-second pass.
+  bool StatusBar = false;
+};
+extern TDoorLocalConsole DoorLocal;
+
 // Every record, hook and switch of the unit back to its start value.
 void DoorReset();
 

@@ -38,6 +38,26 @@ bool WaitCommByte() {
   return CommCharAvail();
 }
 
+// Socket mode: a key of the sysop's keyboard, when the build has one. An
+// extended key goes to DoorOnSysopKey first, which may swallow it.
+void ReadLocalKey(char& AKey) {
+  if (!DoorLocal.KeyPressed || !DoorLocal.ReadKey || !DoorLocal.KeyPressed()) return;
+  const int c = DoorLocal.ReadKey();
+  if (c < 0) return;
+  if (c != 0) {
+    AKey = static_cast<char>(c);
+    DoorLastKey.Extended = false;
+    DoorLastKey.Location = lkSysOp;
+    return;
+  }
+  const int scan = DoorLocal.ReadKey();
+  if (scan < 0) return;
+  if (DoorOnSysopKey && DoorOnSysopKey(static_cast<char>(scan))) return;
+  AKey = static_cast<char>(scan);
+  DoorLastKey.Extended = true;
+  DoorLastKey.Location = lkSysOp;
+}
+
 }  // namespace
 
 void DoorDoEvents() {
@@ -51,12 +71,13 @@ void DoorDoEvents() {
     DoorOnTimeOutWarning(minutes);
   if (DoorSecondsLeft() < 1 && DoorOnTimeUp) DoorOnTimeUp();
   if (DoorOnTimeUpWarning && WarnMinute(DoorSecondsLeft(), minutes)) DoorOnTimeUpWarning(minutes);
+  if (DoorLocal.StatusBar && DoorOnStatusBar && !Door.StdIO) DoorOnStatusBar();
   DoorSession.EventsTime = Now();
 }
 
 bool DoorKeyPressed() {
   DoorDoEvents();
-  if (!Door.StdIO) return CommCharAvail();
+  if (!Door.StdIO) return CommCharAvail() || (DoorLocal.KeyPressed && DoorLocal.KeyPressed());
   // Whatever was written must be on the caller's screen before the door
   // waits for an answer to it.
   ConFlush();
@@ -85,7 +106,10 @@ char DoorReadKey() {
       DoorLastKey.Location = lkUser;
       continue;
     }
-    if (!CommCharAvail()) continue;
+    if (!CommCharAvail()) {
+      ReadLocalKey(key);
+      continue;
+    }
     const char c = CommReadChar();
     if (c != 27) {
       key = c;

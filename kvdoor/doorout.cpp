@@ -13,20 +13,28 @@
 
 namespace kv {
 
+namespace {
+
+void WriteOut(std::string_view AText) {
+  if (!Door.StdIO) {
+    CommWrite(AText);
+    if (DoorLocal.Render && !Door.DisplayingSixel) DoorLocal.Render(AText);
+  } else if (DoorLocal.Render) {
+    DoorLocal.Render(AText);
+  } else {
+    ConWrite(AText);
+  }
+}
+
+}  // namespace
+
 void DoorWrite(std::string_view AText) {
   if (DoorSession.PipeWrite && AText.size() >= 3 && !Door.DisplayingSixel &&
       AText.find('|') != std::string_view::npos) {
-    const std::string expanded = PipeToAnsi(std::string(AText));
-    if (Door.StdIO)
-      ConWrite(expanded);
-    else
-      CommWrite(expanded);
+    WriteOut(PipeToAnsi(std::string(AText)));
     return;
   }
-  if (Door.StdIO)
-    ConWrite(AText);
-  else
-    CommWrite(AText);
+  WriteOut(AText);
 }
 
 void DoorWriteLn() { DoorWrite("\r\n"); }
