@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/fileio.h"
 #include "core/playrec.h"
 
 namespace tx {
@@ -22,6 +23,10 @@ struct TScoreData {
   std::vector<uint16_t> LgBBS;         // the BBS number of each entry of LgPlays
   std::vector<std::string> BbsNames;   // by BBS number; entry 0 is never a BBS, empty = not listed
   std::vector<bool> BbsHidden;         // by BBS number: not to be listed
+
+  // Opening the score file: tries this many times, this far apart.
+  int OpenAttempts = 20;
+  int OpenWaitMs = 100;
 };
 
 extern TScoreData Scores;
@@ -39,5 +44,31 @@ bool ValidPlay(int32_t I);
 
 // The first valid record of that name (any letter case) and day, or -1.
 int32_t FindPlay(std::string_view AName, int32_t DateKey);
+
+std::string DataPath();  // DataDir + DATA_FILE
+
+// Opens the score file for reading and writing, shared with the other doors;
+// creates it empty first when ACreate and it is missing. False when no handle.
+bool OpenData(bool ACreate, TFile& AFile);
+
+// Loads the whole score file into Plays, then the league's plays (when a
+// league is on) and rebuilds the view. True when loaded or missing; false
+// when it exists but could not be read whole: Plays is then not the file, and
+// nothing may be decided from it before a write.
+bool LoadPlays();
+
+// Appends R under the lock unless the name has that day already. True when
+// appended, with Index its index; false with Index the existing record's
+// index, or -1 when nothing could be written.
+bool AppendPlay(const TPlayRec& R, int32_t& Index);
+
+// Rewrites record Index in place (no lock: only its own game rewrites it).
+bool UpdatePlay(int32_t Index, const TPlayRec& R);
+
+// Plays[I] should be posted to the league now.
+bool UploadDue(int32_t I);
+
+// Writes the league upload mark (byte 55) of record I, on file and in Plays.
+void MarkUploaded(int32_t I, uint8_t AValue);
 
 }  // namespace tx

@@ -7,6 +7,11 @@
 
 namespace tx {
 
+// The door's files in DataDir.
+inline constexpr const char* INI_FILE = "tumbrix.ini";
+inline constexpr const char* DATA_FILE = "tumbrix.dat";
+inline constexpr const char* LOCK_DIR = "tumbrix.lck";
+
 struct TCoreSettings {
   // The BBS's own boards and rules.
   int32_t CfgPieces = 50;  // 20..500
@@ -51,5 +56,17 @@ struct TCoreSettings {
 };
 
 extern TCoreSettings Settings;
+
+// Puts the league's make-up and play-ahead rules in force while InterBBS is
+// on and a league is joined, else the BBS's own; both brought into range.
+void ApplyRules();
+
+// A fresh board seed for this BBS: 1 .. 2^31 - 1, different on every run.
+uint32_t NewSeed();
+
+template <typename T>
+T ClampTo(T v, T lo, T hi) {
+  return v < lo ? lo : (v > hi ? hi : v);
+}
 
 }  // namespace tx

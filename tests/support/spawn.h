@@ -35,4 +35,8 @@ class TChild {
   int code_ = -1;
 };
 
+// Starts APath with the single argument "probe" and tells whether it ran and
+// exited with 0: some test hosts (an emulator) cannot start a second program.
+bool ProgramRuns(const std::string& APath);
+
 }  // namespace txtest

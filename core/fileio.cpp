@@ -1,0 +1,34 @@
+#include "core/fileio.h"
+
+#include <ctime>
+
+namespace tx {
+
+TFile& TFile::operator=(TFile&& o) noexcept {
+  if (this != &o) {
+    Close();
+    h_ = o.h_;
+    o.h_ = -1;
+  }
+  return *this;
+}
+
+int64_t UnixNow() { return static_cast<int64_t>(std::time(nullptr)); }
+
+bool ReadWholeFile(const std::string& APath, std::string& AText) {
+  AText.clear();
+  TFile f;
+  if (!f.Open(APath, fmRead)) return false;
+  // Read to the end rather than trusting the size: a file may still grow.
+  char buf[8192];
+  int64_t at = 0;
+  for (;;) {
+    const int64_t n = f.ReadAt(at, buf, sizeof buf);
+    if (n < 0) return false;
+    if (n == 0) return true;
+    AText.append(buf, static_cast<size_t>(n));
+    at += n;
+  }
+}
+
+}  // namespace tx

@@ -1,0 +1,66 @@
+// The core's view of the file system: one small interface with a POSIX and a
+// Win32 implementation, so nothing above it knows which platform it is on.
+// Every failure is a value (false, -1, an empty string).
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace tx {
+
+enum TFileMode {
+  fmRead,       // an existing file, for reading
+  fmReadWrite,  // an existing file, for reading and writing
+  fmCreate,     // created or emptied, for reading and writing
+};
+
+// An open file that owns its handle. Every mode shares the file with other
+// processes for reading and writing (several doors use one score file at
+// once) and, on Windows, for delete, so a file can be renamed over while
+// another process has it open.
+class TFile {
+ public:
+  TFile() = default;
+  ~TFile() { Close(); }
+  TFile(TFile&& o) noexcept : h_(o.h_) { o.h_ = -1; }
+  TFile& operator=(TFile&& o) noexcept;
+  TFile(const TFile&) = delete;
+  TFile& operator=(const TFile&) = delete;
+
+  bool Open(const std::string& APath, TFileMode AMode);
+  bool IsOpen() const { return h_ != -1; }
+  void Close();
+
+  int64_t Size() const;  // -1 on failure
+  // Bytes read or written at AOffset (fewer at the end of the file or on an
+  // error). Writing past the end leaves a gap that reads back as zero bytes.
+  int64_t ReadAt(int64_t AOffset, void* ABuf, int64_t ACount) const;
+  int64_t WriteAt(int64_t AOffset, const void* ABuf, int64_t ACount);
+  bool Sync();  // what was written is on the disk
+
+ private:
+  intptr_t h_ = -1;
+};
+
+bool PathExists(const std::string& APath);  // a file or a directory
+bool DeletePath(const std::string& APath);  // a file
+// Moves AFrom to ATo, replacing a file at ATo in one step.
+bool RenamePath(const std::string& AFrom, const std::string& ATo);
+// True only when this call created the directory (false when it was there).
+bool MakeDir(const std::string& APath);
+bool RemoveDir(const std::string& APath);  // an empty directory
+// Last modification time in seconds since 1970-01-01 UTC; -1 when missing.
+int64_t FileMTime(const std::string& APath);
+int64_t UnixNow();  // now, on the scale of FileMTime
+
+// The whole file into AText; false when it exists but cannot be read (or is missing).
+bool ReadWholeFile(const std::string& APath, std::string& AText);
+
+// The directory of the running program, ending with a path separator.
+std::string ExeDir();
+int32_t ProcessId();
+// 32 bits from the platform's random source (fresh on every call and run).
+uint32_t RandomU32();
+// The line ending of text files on this platform: CR LF on Windows, LF elsewhere.
+const char* LineEnd();
+
+}  // namespace tx

@@ -1,0 +1,103 @@
+#include "core/fileio.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/tempdir.h"
+
+namespace {
+
+using namespace tx;
+
+std::string Slurp(const std::string& path) {
+  std::string s;
+  EXPECT_TRUE(ReadWholeFile(path, s));
+  return s;
+}
+
+TEST(FileIO, ReadsAndWritesAtOffsetsWithAZeroGap) {
+  txtest::TempDir dir;
+  const std::string path = dir.File("f.bin");
+  TFile f;
+  EXPECT_FALSE(f.Open(path, fmReadWrite)) << "an existing file only";
+  ASSERT_TRUE(f.Open(path, fmCreate));
+  EXPECT_EQ(f.Size(), 0);
+  EXPECT_EQ(f.WriteAt(0, "abc", 3), 3);
+  EXPECT_EQ(f.WriteAt(6, "xy", 2), 2);  // past the end
+  EXPECT_EQ(f.Size(), 8);
+  char buf[16] = {};
+  EXPECT_EQ(f.ReadAt(0, buf, 16), 8) << "a read stops at the end";
+  EXPECT_EQ(std::string(buf, 8), std::string("abc\0\0\0xy", 8));
+  EXPECT_EQ(f.ReadAt(100, buf, 4), 0);
+
+  // A second handle in another mode sees the same bytes: the file is shared.
+  TFile g;
+  ASSERT_TRUE(g.Open(path, fmReadWrite));
+  EXPECT_EQ(g.WriteAt(1, "B", 1), 1);
+  EXPECT_EQ(f.ReadAt(0, buf, 3), 3);
+  EXPECT_EQ(std::string(buf, 3), "aBc");
+  TFile r;
+  ASSERT_TRUE(r.Open(path, fmRead));
+  EXPECT_EQ(r.WriteAt(0, "z", 1), -1) << "read-only";
+}
+
+TEST(FileIO, RenameReplacesAFileThatIsOpen) {
+  txtest::TempDir dir;
+  const std::string a = dir.File("a.txt"), b = dir.File("b.txt");
+  TFile fa, fb;
+  ASSERT_TRUE(fa.Open(a, fmCreate));
+  ASSERT_TRUE(fb.Open(b, fmCreate));
+  fa.WriteAt(0, "new", 3);
+  fb.WriteAt(0, "old", 3);
+  fa.Close();
+  TFile reader;  // another door reading the old file at that moment
+  ASSERT_TRUE(reader.Open(b, fmRead));
+  EXPECT_TRUE(RenamePath(a, b));
+  EXPECT_FALSE(PathExists(a));
+  EXPECT_EQ(Slurp(b), "new");
+}
+
+TEST(FileIO, DirectoriesAreCreatedOnceAndAreNoFiles) {
+  txtest::TempDir dir;
+  const std::string d = dir.File("lock.dir");
+  EXPECT_TRUE(MakeDir(d));
+  EXPECT_FALSE(MakeDir(d)) << "only the first creator succeeds";
+  EXPECT_TRUE(PathExists(d));
+  TFile f;
+  EXPECT_FALSE(f.Open(d, fmRead));
+  EXPECT_FALSE(f.Open(d, fmReadWrite));
+  std::string text;
+  EXPECT_FALSE(ReadWholeFile(d, text));
+  EXPECT_TRUE(RemoveDir(d));
+  EXPECT_FALSE(PathExists(d));
+  EXPECT_FALSE(RemoveDir(d));
+}
+
+TEST(FileIO, ModificationTimeIsOnTheClocksScale) {
+  txtest::TempDir dir;
+  const int64_t before = UnixNow();
+  ASSERT_TRUE(MakeDir(dir.File("d")));
+  const int64_t m = FileMTime(dir.File("d"));
+  // File systems keep coarse times; a generous margin keeps this independent of timing.
+  EXPECT_GE(m, before - 5);
+  EXPECT_LE(m, UnixNow() + 5);
+  EXPECT_EQ(FileMTime(dir.File("missing")), -1);
+}
+
+TEST(FileIO, PlatformFacts) {
+  const std::string exe = ExeDir();
+  ASSERT_FALSE(exe.empty());
+  EXPECT_TRUE(exe.back() == '/' || exe.back() == '\\');
+  EXPECT_TRUE(PathExists(exe));
+  EXPECT_GT(ProcessId(), 0);
+  const std::string le = LineEnd();
+  EXPECT_TRUE(le == "\n" || le == "\r\n");
+  // Eight draws that all match would mean no random source at all.
+  const uint32_t first = RandomU32();
+  bool differs = false;
+  for (int i = 0; i < 8; ++i) differs = differs || RandomU32() != first;
+  EXPECT_TRUE(differs);
+}
+
+}  // namespace
