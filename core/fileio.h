@@ -43,7 +43,8 @@ class TFile {
 
 bool PathExists(const std::string& APath);  // a file or a directory
 bool DeletePath(const std::string& APath);  // a file
-// Moves AFrom to ATo, replacing a file at ATo in one step.
+// Moves AFrom to ATo, replacing a file at ATo in one step. On Windows this
+// can fail for a moment while another process has ATo open.
 bool RenamePath(const std::string& AFrom, const std::string& ATo);
 // True only when this call created the directory (false when it was there).
 bool MakeDir(const std::string& APath);

@@ -6,12 +6,16 @@
 #include "core/deal.h"
 #include "core/fileio.h"
 #include "core/settings.h"
+#include "kvdoor/clock.h"
 
 namespace tx {
 
 std::string IniPath() { return Settings.DataDir + INI_FILE; }
 
 namespace {
+
+constexpr int RENAME_ATTEMPTS = 10;
+constexpr int RENAME_WAIT_MS = 50;
 
 class TIniWriter {
  public:
@@ -217,16 +221,20 @@ bool WriteIni() {
   // A name of this process's own, in case a writer went on without the lock.
   const std::string tmp = path + "." + std::to_string(ProcessId()) + ".tmp";
   const std::string text = IniText();
-  bool ok = false;
+  bool ok;
   {
     TFile f;
     ok = f.Open(tmp, fmCreate) &&
          f.WriteAt(0, text.data(), static_cast<int64_t>(text.size())) == static_cast<int64_t>(text.size()) &&
          f.Sync();
   }
-  ok = ok && RenamePath(tmp, path);
-  if (!ok) DeletePath(tmp);
-  return ok;
+  // A reader that has the old file open for a moment can hold up the rename.
+  for (int i = 0; ok && i < RENAME_ATTEMPTS; ++i) {
+    if (RenamePath(tmp, path)) return true;
+    if (i + 1 < RENAME_ATTEMPTS) kv::SleepMs(RENAME_WAIT_MS);
+  }
+  DeletePath(tmp);
+  return false;
 }
 
 void ParseIni(std::string_view AText) {
