@@ -1,6 +1,5 @@
-// A fresh core for each test: settings, loaded plays, lock state and the
-// calendar back to their start, the data directory a new temporary one, and
-// the wall clock fixed at noon on TODAY (a Thursday).
+// A fresh core for each test: settings, loaded plays and lock state back to
+// their start, the data directory a new temporary one, and today pinned to TODAY.
 #pragma once
 #include <string>
 
@@ -8,14 +7,12 @@
 #include "core/datekeys.h"
 #include "core/scores.h"
 #include "core/settings.h"
-#include "kvdoor/clock.h"
+#include "fixed_today.h"
 #include "support/tempdir.h"
 
 namespace txtest {
 
 inline constexpr int32_t TODAY = 20260115;
-
-inline kv::TLocalTime FixedNoon() { return {2026, 1, 15, 12, 0, 0, 0}; }
 
 class CoreState {
  public:
@@ -23,20 +20,16 @@ class CoreState {
     tx::Settings = tx::TCoreSettings{};
     tx::Scores = tx::TScoreData{};
     tx::DataLock = tx::TDataLock{};
-    tx::DateClock = tx::TDateClock{};
-    kv::SetLocalClock(&FixedNoon);
     tx::Settings.DataDir = dir_.Dir();
     // Waits that a test runs into on purpose stay short.
     tx::Scores.OpenWaitMs = 1;
   }
-  ~CoreState() {
-    kv::SetLocalClock(nullptr);
-    tx::DataLock = tx::TDataLock{};
-  }
+  ~CoreState() { tx::DataLock = tx::TDataLock{}; }
   const TempDir& Dir() const { return dir_; }
   std::string File(const std::string& name) const { return dir_.File(name); }
 
  private:
+  FixedToday today_{TODAY};
   TempDir dir_;
 };
 
