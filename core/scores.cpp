@@ -18,12 +18,9 @@ std::string DataPath() { return Settings.DataDir + DATA_FILE; }
 
 namespace {
 
-// The view flag lives with the views; until it is there, every rebuild after
-// a load is the local view. When it lands: BuildView(AMayBeLeague && ViewIsLeague && LeagueOn()).
-void RebuildView(bool AMayBeLeague) {
-  (void)AMayBeLeague;
-  BuildView(false);
-}
+// A load that failed rebuilds the local view whatever was chosen; else
+// the view chosen stays, the league one only while a league is on.
+void RebuildView(bool AMayBeLeague) { BuildView(AMayBeLeague && View.ViewIsLeague && LeagueOn()); }
 
 void LoadLeague() {
   if (LeagueOn() && Scores.LeagueLoader) Scores.LeagueLoader();

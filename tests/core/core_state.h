@@ -1,4 +1,4 @@
-// A fresh core for each test: settings, loaded plays and lock state back to
+// A fresh core for each test: settings, loaded plays, view and lock state back to
 // their start, the data directory a new temporary one, and today pinned to TODAY.
 #pragma once
 #include <string>
@@ -7,6 +7,7 @@
 #include "core/datekeys.h"
 #include "core/scores.h"
 #include "core/settings.h"
+#include "core/views.h"
 #include "fixed_today.h"
 #include "support/tempdir.h"
 
@@ -20,6 +21,7 @@ class CoreState {
     tx::Settings = tx::TCoreSettings{};
     tx::Scores = tx::TScoreData{};
     tx::DataLock = tx::TDataLock{};
+    tx::View = tx::TViewData{};
     tx::Settings.DataDir = dir_.Dir();
     // Waits that a test runs into on purpose stay short.
     tx::Scores.OpenWaitMs = 1;

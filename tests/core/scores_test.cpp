@@ -7,6 +7,7 @@
 
 #include "core/datalock.h"
 #include "core/fileio.h"
+#include "core/views.h"
 #include "core_state.h"
 
 namespace {
@@ -205,6 +206,37 @@ TEST_F(ScoresTest, TheLeagueCacheIsLoadedOnlyWhileALeagueIsOn) {
   WriteFile({Play("Ann", TODAY)});
   EXPECT_TRUE(LoadPlays());
   EXPECT_EQ(g_loads, 2);
+}
+
+TEST_F(ScoresTest, EveryLoadRebuildsTheViewInForce) {
+  WriteFile({Play("Ann", TODAY), Play("Bob", TODAY)});
+  View.ViewIsLeague = true;  // chosen, but no league is on
+  ASSERT_TRUE(LoadPlays());
+  EXPECT_FALSE(View.ViewIsLeague);
+  EXPECT_EQ(VCount(), 2);
+
+  Settings.CfgInterBBS = true;
+  Settings.CfgServer = "league.example";
+  Settings.CfgBBSName = "Our BBS";
+  Settings.LgID = 5;
+  Settings.LgSeed = 6;
+  Settings.LgFrom = 20260101;
+  Settings.MyBBS = 2;
+  View.ViewIsLeague = true;
+  Scores.LeagueLoader = [] {
+    Scores.LgPlays = {Play("Zed", TODAY)};
+    Scores.LgBBS = {9};
+  };
+  ASSERT_TRUE(LoadPlays());
+  EXPECT_TRUE(View.ViewIsLeague);
+  EXPECT_EQ(VCount(), 3) << "the other BBS's play and ours";
+
+  Scores.OpenAttempts = 1;
+  ASSERT_TRUE(DeletePath(DataPath()));
+  ASSERT_TRUE(MakeDir(DataPath()));
+  EXPECT_FALSE(LoadPlays());
+  EXPECT_FALSE(View.ViewIsLeague) << "a failed load shows the local view";
+  EXPECT_EQ(VCount(), 0);
 }
 
 TEST_F(ScoresTest, AppendBreaksALockLeftByADeadProcessButNotALiveOne) {
