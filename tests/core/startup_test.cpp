@@ -19,7 +19,7 @@ namespace {
 using namespace tx;
 using txtest::TODAY;
 
-class StartupTest : public ::testing::Test {
+class CoreStartupTest : public ::testing::Test {
  protected:
   void WriteText(const std::string& path, const std::string& text) {
     TFile f;
@@ -54,7 +54,7 @@ class StartupTest : public ::testing::Test {
   txtest::CoreState core;
 };
 
-TEST_F(StartupTest, AFirstStartPicksASeedAndWritesTheFile) {
+TEST_F(CoreStartupTest, AFirstStartPicksASeedAndWritesTheFile) {
   Start();
   const TCoreSettings& s = Settings;
   EXPECT_EQ(s.CfgPieces, 50);
@@ -78,7 +78,7 @@ TEST_F(StartupTest, AFirstStartPicksASeedAndWritesTheFile) {
   EXPECT_EQ(ReadText(IniPath()), text);
 }
 
-TEST_F(StartupTest, OutOfRangeValuesAreClampedButNotWrittenForThatAlone) {
+TEST_F(CoreStartupTest, OutOfRangeValuesAreClampedButNotWrittenForThatAlone) {
   struct Case {
     const char* line;
     int32_t pieces, makeup, ahead;
@@ -105,7 +105,7 @@ TEST_F(StartupTest, OutOfRangeValuesAreClampedButNotWrittenForThatAlone) {
   }
 }
 
-TEST_F(StartupTest, AFileOfAnEarlierVersionIsRewrittenInFull) {
+TEST_F(CoreStartupTest, AFileOfAnEarlierVersionIsRewrittenInFull) {
   for (const char* missing : {"PlayAheadDay", "InterBBS"}) {
     std::string text = "PiecesPerDay=900\nBoardSeed=5\nStartDate=20260101\n";
     if (std::string(missing) != "PlayAheadDay") text += "PlayAheadDay=3\n";
@@ -118,7 +118,7 @@ TEST_F(StartupTest, AFileOfAnEarlierVersionIsRewrittenInFull) {
   }
 }
 
-TEST_F(StartupTest, TheSeedAndFirstDayRespectThePlaysOnFile) {
+TEST_F(CoreStartupTest, TheSeedAndFirstDayRespectThePlaysOnFile) {
   // Plays up to tomorrow (played ahead), the earliest ten days ago.
   WritePlays({20260110, 20260105, 20260116});
   WriteText(IniPath(), "PlayAheadDay=22\nInterBBS=0\n");
@@ -135,7 +135,7 @@ TEST_F(StartupTest, TheSeedAndFirstDayRespectThePlaysOnFile) {
   EXPECT_EQ(Settings.CfgStart, 20260101) << "a valid start date stays";
 }
 
-TEST_F(StartupTest, AnIncompleteOrDamagedLeagueEntryCountsAsNotJoined) {
+TEST_F(CoreStartupTest, AnIncompleteOrDamagedLeagueEntryCountsAsNotJoined) {
   const std::string base =
       "PlayAheadDay=5\nMakeupDays=7\nBoardSeed=5\nStartDate=20260101\nLeagueServer=h\nBBSName=B\n"
       "LeagueSeed=9\nLeagueBBS=3\nLeagueMakeup=2\nLeagueAhead=40\n";
@@ -162,7 +162,7 @@ TEST_F(StartupTest, AnIncompleteOrDamagedLeagueEntryCountsAsNotJoined) {
   }
 }
 
-TEST_F(StartupTest, AGapEraNeedsADateAndASeed) {
+TEST_F(CoreStartupTest, AGapEraNeedsADateAndASeed) {
   const std::string base =
       "PlayAheadDay=5\nInterBBS=1\nBoardSeed=5\nStartDate=20260101\nLeagueID=1\nLeagueSeed=2\nLeagueBBS=3\n"
       "LeagueFrom=20260110\nLeagueGapPieces=9000\nBoardSeedFrom=20261399\n";
@@ -179,7 +179,7 @@ TEST_F(StartupTest, AGapEraNeedsADateAndASeed) {
   EXPECT_EQ(Settings.LgGapFrom, 0);
 }
 
-TEST_F(StartupTest, ASettingsFileThatCannotBeReadIsNeverReplaced) {
+TEST_F(CoreStartupTest, ASettingsFileThatCannotBeReadIsNeverReplaced) {
   // There, but no file that reads: a fresh seed written over it would change every board.
   ASSERT_TRUE(MakeDir(IniPath()));
   Start();
@@ -195,7 +195,7 @@ TEST_F(StartupTest, ASettingsFileThatCannotBeReadIsNeverReplaced) {
   EXPECT_FALSE(PathExists(core.File(LOCK_DIR)));
 }
 
-TEST_F(StartupTest, AScoreFileThatCannotBeLoadedDecidesNothing) {
+TEST_F(CoreStartupTest, AScoreFileThatCannotBeLoadedDecidesNothing) {
   Scores.OpenAttempts = 2;
   ASSERT_TRUE(MakeDir(DataPath()));
   Start();
@@ -203,7 +203,7 @@ TEST_F(StartupTest, AScoreFileThatCannotBeLoadedDecidesNothing) {
   EXPECT_FALSE(PathExists(IniPath()));
 }
 
-TEST_F(StartupTest, ProcessesStartingAtOnceShareOneSeed) {
+TEST_F(CoreStartupTest, ProcessesStartingAtOnceShareOneSeed) {
   const std::string child = txtest::ProgramBeside("scores_child");
   if (!txtest::ProgramRuns(child)) GTEST_SKIP() << "this host cannot start a second program";
   std::vector<std::unique_ptr<txtest::TChild>> kids;
