@@ -54,8 +54,9 @@ TDateTime NowUTC() {
 
 int64_t SecondsBetween(TDateTime A, TDateTime B) {
   const double secs = std::fabs(A - B) * SECS_PER_DAY;
-  // A hair over the truncation so that 12:00:05 - 12:00:00 is 5, not 4.
-  return static_cast<int64_t>(std::floor(secs + 1e-6));
+  // Half a millisecond before truncating, so that the rounding of the
+  // doubles never turns 12:00:05 - 12:00:00 into 4.
+  return static_cast<int64_t>(std::floor(secs + 0.0005));
 }
 
 }  // namespace kv

@@ -25,7 +25,8 @@ TDateTime Now();
 // Now in UTC: LocalNow converted by the platform's time-zone rules.
 TDateTime NowUTC();
 
-// The whole seconds between two date-times, truncated, never negative.
+// The whole seconds between two date-times: the absolute difference,
+// truncated after half a millisecond is added.
 int64_t SecondsBetween(TDateTime A, TDateTime B);
 
 // The platform's conversion of a local moment to UTC; false when it has none.

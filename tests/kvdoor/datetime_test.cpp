@@ -53,3 +53,22 @@ TEST(DateTime, NowFollowsTheClockInForce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DateTime, WholeSecondsTruncateAfterHalfAMillisecond) {
+  struct Case {
+    int ms;
+    int64_t want;
+  };
+  const Case cases[] = {{4999, 4}, {5000, 5}, {1500, 1}, {999, 0}, {86400000 + 1000, 86401}};
+  for (const Case& c : cases) {
+    kv::TDateTime a = 0;
+    ASSERT_TRUE(kv::TryEncodeDateTime(2026, 3, 1, 12, 0, 0, 0, a));
+    const kv::TDateTime b = a + c.ms / 86400000.0;
+    EXPECT_EQ(kv::SecondsBetween(a, b), c.want) << c.ms;
+    EXPECT_EQ(kv::SecondsBetween(b, a), c.want) << c.ms;
+  }
+}
+
+}  // namespace
