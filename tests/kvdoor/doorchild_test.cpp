@@ -118,35 +118,6 @@ TEST_F(DoorChild, TimeUsedUp) {
   EXPECT_EQ(child.WaitFor(kWaitMs), 0);
 }
 
-TEST_F(DoorChild, NoConnectedSocketIsAFatalError) {
-  txtest::TempDir dir;
-  const std::string drop = dir.File("DOOR32.SYS");
-  WriteDoor32(drop, 1, 1, 30, 1);  // a serial port number, not a socket
-  struct Case {
-    const char* name;
-    std::vector<std::string> args;
-    std::string line;
-  };
-  const Case cases[] = {
-      {"bad -S number", {"-N1", "-S987654", "-W0"}, "  Invalid comm number: 987654\r\n"},
-      {"serial port in DOOR32.SYS", {"-D" + drop, "-W0"}, "  Invalid comm number: 1\r\n"},
-      {"missing drop file", {"-D" + dir.File("door32.sys.gone"), "-W0"},
-       "  Drop File Does Not Exist Or Is Not Supported:\r\n  " + dir.File("door32.sys.gone") + "\r\n"},
-  };
-  for (const Case& c : cases) {
-    intptr_t r = -1, w = -1;
-    ASSERT_TRUE(txtest::PipeOpen(r, w));
-    txtest::TChild door;
-    ASSERT_TRUE(door.Start(txtest::ProgramBeside("door_child"), c.args, -1, w)) << c.name;
-    txtest::PipeClose(w);
-    const std::string console = txtest::PipeReadAll(r, kWaitMs);
-    txtest::PipeClose(r);
-    EXPECT_EQ(door.WaitFor(kWaitMs), 0) << c.name;
-    EXPECT_NE(console.find("\r\n" + c.line + "\r\n"), std::string::npos) << c.name << ": " << console;
-    EXPECT_EQ(console.find("Hello"), std::string::npos) << c.name;
-  }
-}
-
 TEST_F(DoorChild, StandardIOFlushesPromptsAndEchoes) {
   StartStdIO({"-N1", "-S", "-W0"});
   // The prompt is there before the door waits for the first key.
@@ -178,6 +149,85 @@ TEST_F(DoorChild, StandardIOEndOfInputIsAHangUp) {
   EXPECT_EQ(Read(greeting.size()), greeting);
   pair.CloseCaller();
   EXPECT_EQ(child.WaitFor(kWaitMs), 0);
+}
+
+// Standard input and output as pipes: what a BBS without sockets does, and
+// the way the Windows builds are tested under wine.
+class DoorChildPipes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(txtest::PipeOpen(inRead, inWrite, true));
+    ASSERT_TRUE(txtest::PipeOpen(outRead, outWrite));
+  }
+  void TearDown() override {
+    for (intptr_t* h : {&inRead, &inWrite, &outRead, &outWrite}) txtest::PipeClose(*h);
+  }
+  void Start(std::vector<std::string> args) {
+    ASSERT_TRUE(child.Start(txtest::ProgramBeside("door_child"), args, inRead, outWrite));
+    txtest::PipeClose(inRead);
+    txtest::PipeClose(outWrite);
+  }
+  std::string Read(size_t n) { return txtest::PipeRead(outRead, n, kWaitMs); }
+
+  txtest::TChild child;
+  intptr_t inRead = -1, inWrite = -1, outRead = -1, outWrite = -1;
+};
+
+TEST_F(DoorChildPipes, StandardIOFromDoor32WithX) {
+  txtest::TempDir dir;
+  const std::string drop = dir.File("DOOR32.SYS");
+  WriteDoor32(drop, 2, 12345, 30, 4);
+  Start({"-D" + drop, "-X", "-W0"});
+  const std::string greeting = "Hello Tester on node 4\r\nKeys, Q quits: ";
+  EXPECT_EQ(Read(greeting.size()), greeting);
+  ASSERT_TRUE(txtest::PipeWrite(inWrite, "z\x1b[B\xff"s));
+  const std::string echo = "[z]<P>[\xff]"s;
+  EXPECT_EQ(Read(echo.size()), echo);
+  ASSERT_TRUE(txtest::PipeWrite(inWrite, "Q"));
+  EXPECT_EQ(txtest::PipeReadAll(outRead, kWaitMs), "\r\nBye\r\n");
+  EXPECT_EQ(child.WaitFor(kWaitMs), 0);
+}
+
+TEST_F(DoorChildPipes, EndOfInputIsAHangUp) {
+  txtest::TempDir dir;
+  const std::string drop = dir.File("DOOR32.SYS");
+  WriteDoor32(drop, 0, 0, 30, 2);  // a local line: standard I/O
+  Start({"-D" + drop, "-W0"});
+  const std::string greeting = "Hello Tester on node 2\r\nKeys, Q quits: ";
+  EXPECT_EQ(Read(greeting.size()), greeting);
+  txtest::PipeClose(inWrite);
+  EXPECT_EQ(child.WaitFor(kWaitMs), 0);
+  EXPECT_NE(txtest::PipeReadAll(outRead, kWaitMs).find("   Caller Dropped Carrier.  Returning To BBS...\r\n"),
+            std::string::npos);
+}
+
+TEST_F(DoorChildPipes, NoConnectedSocketIsAFatalError) {
+  txtest::TempDir dir;
+  const std::string drop = dir.File("DOOR32.SYS");
+  WriteDoor32(drop, 1, 1, 30, 1);  // a serial port number, not a socket
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"bad -S number", {"-N1", "-S987654", "-W0"}, "  Invalid comm number: 987654\r\n"},
+      {"serial port in DOOR32.SYS", {"-D" + drop, "-W0"}, "  Invalid comm number: 1\r\n"},
+      {"missing drop file", {"-D" + dir.File("door32.sys.gone"), "-W0"},
+       "  Drop File Does Not Exist Or Is Not Supported:\r\n  " + dir.File("door32.sys.gone") + "\r\n"},
+  };
+  for (const Case& c : cases) {
+    intptr_t r = -1, w = -1;
+    ASSERT_TRUE(txtest::PipeOpen(r, w));
+    txtest::TChild door;
+    ASSERT_TRUE(door.Start(txtest::ProgramBeside("door_child"), c.args, -1, w)) << c.name;
+    txtest::PipeClose(w);
+    const std::string console = txtest::PipeReadAll(r, kWaitMs);
+    txtest::PipeClose(r);
+    EXPECT_EQ(door.WaitFor(kWaitMs), 0) << c.name;
+    EXPECT_NE(console.find("\r\n" + c.line + "\r\n"), std::string::npos) << c.name << ": " << console;
+    EXPECT_EQ(console.find("Hello"), std::string::npos) << c.name;
+  }
 }
 
 }  // namespace

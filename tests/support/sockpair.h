@@ -36,10 +36,13 @@ std::string SockRecvAll(intptr_t s, int ATimeoutMs);
 void SockSmallBuffers(intptr_t s);
 void SockClose(intptr_t& s);
 
-// A pipe whose write end a child may inherit (to catch its standard output).
-bool PipeOpen(intptr_t& ARead, intptr_t& AWrite);
-// Everything from the read end until every writer closed it, or
-// ATimeoutMs of silence.
+// A pipe one end of which a child may inherit: the write end (to catch its
+// standard output), or the read end when AChildReads (its standard input).
+bool PipeOpen(intptr_t& ARead, intptr_t& AWrite, bool AChildReads = false);
+bool PipeWrite(intptr_t AWrite, std::string_view AData);
+// Reads until `want` bytes came, every writer closed the pipe, or
+// ATimeoutMs passed with nothing new.
+std::string PipeRead(intptr_t ARead, size_t want, int ATimeoutMs);
 std::string PipeReadAll(intptr_t ARead, int ATimeoutMs);
 void PipeClose(intptr_t& AEnd);
 

@@ -1,4 +1,5 @@
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -81,29 +82,45 @@ void SockClose(intptr_t& s) {
   s = -1;
 }
 
-bool PipeOpen(intptr_t& ARead, intptr_t& AWrite) {
+bool PipeOpen(intptr_t& ARead, intptr_t& AWrite, bool AChildReads) {
   int fds[2];
   if (pipe(fds) != 0) return false;
+  // Only the child's end is inherited: a stray copy of the other would keep
+  // the pipe open after the test closed its own.
+  fcntl(AChildReads ? fds[1] : fds[0], F_SETFD, FD_CLOEXEC);
   ARead = fds[0];
   AWrite = fds[1];
   return true;
 }
 
-std::string PipeReadAll(intptr_t ARead, int ATimeoutMs) {
+bool PipeWrite(intptr_t AWrite, std::string_view AData) {
+  while (!AData.empty()) {
+    const ssize_t n = write(static_cast<int>(AWrite), AData.data(), AData.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    AData.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+std::string PipeRead(intptr_t ARead, size_t want, int ATimeoutMs) {
   std::string got;
   char buf[4096];
-  for (;;) {
+  while (got.size() < want) {
     pollfd p{static_cast<int>(ARead), POLLIN, 0};
     const int r = poll(&p, 1, ATimeoutMs);
     if (r < 0 && errno == EINTR) continue;
     if (r <= 0) break;
-    const ssize_t n = read(static_cast<int>(ARead), buf, sizeof buf);
+    const size_t room = want - got.size() < sizeof buf ? want - got.size() : sizeof buf;
+    const ssize_t n = read(static_cast<int>(ARead), buf, room);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     got.append(buf, static_cast<size_t>(n));
   }
   return got;
 }
+
+std::string PipeReadAll(intptr_t ARead, int ATimeoutMs) { return PipeRead(ARead, static_cast<size_t>(-1) / 2, ATimeoutMs); }
 
 void PipeClose(intptr_t& AEnd) { SockClose(AEnd); }
 

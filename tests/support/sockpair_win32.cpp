@@ -87,21 +87,33 @@ void SockClose(intptr_t& s) {
   s = -1;
 }
 
-bool PipeOpen(intptr_t& ARead, intptr_t& AWrite) {
+bool PipeOpen(intptr_t& ARead, intptr_t& AWrite, bool AChildReads) {
   SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
   HANDLE r = nullptr, w = nullptr;
   if (!CreatePipe(&r, &w, &sa, 0)) return false;
-  SetHandleInformation(r, HANDLE_FLAG_INHERIT, 0);
+  SetHandleInformation(AChildReads ? w : r, HANDLE_FLAG_INHERIT, 0);
   ARead = reinterpret_cast<intptr_t>(r);
   AWrite = reinterpret_cast<intptr_t>(w);
   return true;
 }
 
-std::string PipeReadAll(intptr_t ARead, int ATimeoutMs) {
+bool PipeWrite(intptr_t AWrite, std::string_view AData) {
+  while (!AData.empty()) {
+    DWORD done = 0;
+    if (!WriteFile(reinterpret_cast<HANDLE>(AWrite), AData.data(), static_cast<DWORD>(AData.size()), &done,
+                   nullptr) ||
+        done == 0)
+      return false;
+    AData.remove_prefix(done);
+  }
+  return true;
+}
+
+std::string PipeRead(intptr_t ARead, size_t want, int ATimeoutMs) {
   std::string got;
   char buf[4096];
   HANDLE h = reinterpret_cast<HANDLE>(ARead);
-  for (int idle = 0; idle < ATimeoutMs;) {
+  for (int idle = 0; got.size() < want && idle < ATimeoutMs;) {
     DWORD avail = 0;
     if (!PeekNamedPipe(h, nullptr, 0, nullptr, &avail, nullptr)) break;  // every writer gone
     if (avail == 0) {
@@ -109,13 +121,16 @@ std::string PipeReadAll(intptr_t ARead, int ATimeoutMs) {
       idle += 10;
       continue;
     }
+    const size_t room = want - got.size() < sizeof buf ? want - got.size() : sizeof buf;
     DWORD n = 0;
-    if (!ReadFile(h, buf, sizeof buf, &n, nullptr) || n == 0) break;
+    if (!ReadFile(h, buf, static_cast<DWORD>(room < avail ? room : avail), &n, nullptr) || n == 0) break;
     got.append(buf, n);
     idle = 0;
   }
   return got;
 }
+
+std::string PipeReadAll(intptr_t ARead, int ATimeoutMs) { return PipeRead(ARead, static_cast<size_t>(-1) / 2, ATimeoutMs); }
 
 void PipeClose(intptr_t& AEnd) {
   if (AEnd != -1) CloseHandle(reinterpret_cast<HANDLE>(AEnd));
