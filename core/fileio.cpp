@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "kvdoor/clock.h"
+
 namespace tx {
 
 TFile& TFile::operator=(TFile&& o) noexcept {
@@ -11,6 +13,24 @@ TFile& TFile::operator=(TFile&& o) noexcept {
     o.h_ = -1;
   }
   return *this;
+}
+
+bool OpenShared(const std::string& APath, bool ACreate, TFile& AFile, int AAttempts, int AWaitMs) {
+  for (int i = 0; i < AAttempts; ++i) {
+    if (PathExists(APath)) {
+      if (AFile.Open(APath, fmReadWrite)) return true;
+    } else {
+      if (!ACreate) return false;
+      // Create it empty, then open it like any other door would.
+      TFile created;
+      if (created.Open(APath, fmCreate)) {
+        created.Close();
+        if (AFile.Open(APath, fmReadWrite)) return true;
+      }
+    }
+    if (i + 1 < AAttempts) kv::SleepMs(AWaitMs);
+  }
+  return false;
 }
 
 int64_t UnixNow() { return static_cast<int64_t>(std::time(nullptr)); }

@@ -41,6 +41,11 @@ class TFile {
   intptr_t h_ = -1;
 };
 
+// Opens a file that several doors share, for reading and writing, in up to
+// AAttempts tries AWaitMs apart (another process may hold it for a moment).
+// A missing file is created empty first when ACreate, else it fails at once.
+bool OpenShared(const std::string& APath, bool ACreate, TFile& AFile, int AAttempts, int AWaitMs);
+
 bool PathExists(const std::string& APath);  // a file or a directory
 bool DeletePath(const std::string& APath);  // a file
 // Moves AFrom to ATo, replacing a file at ATo in one step. On Windows this

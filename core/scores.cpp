@@ -35,22 +35,7 @@ bool ValidRec(const TPlayRec& R) {
 bool ValidPlay(int32_t I) { return I >= 0 && I < PlayCount() && ValidRec(Scores.Plays[static_cast<size_t>(I)]); }
 
 bool OpenData(bool ACreate, TFile& AFile) {
-  const std::string path = DataPath();
-  for (int i = 0; i < Scores.OpenAttempts; ++i) {
-    if (PathExists(path)) {
-      if (AFile.Open(path, fmReadWrite)) return true;
-    } else {
-      if (!ACreate) return false;
-      // Create it empty, then open it like any other door would.
-      TFile created;
-      if (created.Open(path, fmCreate)) {
-        created.Close();
-        if (AFile.Open(path, fmReadWrite)) return true;
-      }
-    }
-    if (i + 1 < Scores.OpenAttempts) kv::SleepMs(Scores.OpenWaitMs);
-  }
-  return false;
+  return OpenShared(DataPath(), ACreate, AFile, Scores.OpenAttempts, Scores.OpenWaitMs);
 }
 
 bool LoadPlays() {
