@@ -74,4 +74,22 @@ std::string ActionKeys(int32_t A) {
   return out.empty() ? "(no key)" : out;
 }
 
+bool KeyUsable(int32_t K) {
+  // A key code must also fit a slot of the key file.
+  return (K >= 32 && K <= 126) || (K >= 1000 && K <= 0xFFFF) || K == K_ENTER || K == K_TAB || K == K_BKSP;
+}
+
+int32_t AssignKey(TKeyMap& M, int32_t A, int32_t S, int32_t K) {
+  if (!ValidAction(A) || S < 0 || S >= SLOTS || !KeyUsable(K)) return AcNone;
+  int32_t lost = AcNone;
+  for (int32_t a = 0; a < ACT_COUNT; ++a)
+    for (int32_t s = 0; s < SLOTS; ++s) {
+      if ((a == A && s == S) || M[a][s] != K) continue;
+      M[a][s] = 0;
+      if (a != A) lost = a;
+    }
+  M[A][S] = static_cast<uint16_t>(K);
+  return lost;
+}
+
 }  // namespace tx

@@ -50,4 +50,13 @@ std::string FirstKey(int32_t A);
 // All keys of action A in slot order joined by ", ", or "(no key)".
 std::string ActionKeys(int32_t A);
 
+// What the key editor may put in a slot: printable keys, Enter, Tab,
+// Backspace and the cursor and editing keys; never Escape.
+bool KeyUsable(int32_t K);
+
+// The editor's binding of key K to slot S of action A: K leaves every other
+// slot that holds it, then fills (A, S). Returns the action other than A
+// that lost K (the last one met in slot order when several did), or AcNone.
+int32_t AssignKey(TKeyMap& M, int32_t A, int32_t S, int32_t K);
+
 }  // namespace tx
