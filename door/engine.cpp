@@ -198,7 +198,7 @@ void LockPiece() {
     for (int32_t cx = 0; cx < 4; ++cx) {
       if (!CellOn(g.CurP, g.CurR, cx, cy)) continue;
       const int32_t c = g.CurX + cx, r = g.CurY + cy;
-      // A piece locked where it did not fit (a top-out) keeps only its cells inside the well.
+      // A piece in play always fits; the bounds check only keeps writes inside the well.
       if (c >= 0 && c < FIELD_W && r >= 0 && r < FIELD_H) g.Field[r][c] = static_cast<uint8_t>(g.CurP + 1);
     }
   ++g.Placed;
