@@ -52,7 +52,7 @@ bool ConFlush() {
     return false;
   }
   if (Console.Out.empty()) return true;
-  if (!IO().Write(Console.Out)) Console.OutputBroken = true;
+  if (!IO().Write(Console.Out, Console.StallMs)) Console.OutputBroken = true;
   Console.Out.clear();
   return !Console.OutputBroken;
 }

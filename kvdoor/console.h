@@ -20,8 +20,9 @@ class TConsoleIO {
   virtual int Ready() = 0;
   // The next byte (0..255); -1 when the input has ended. Waits for it.
   virtual int ReadByte() = 0;
-  // Writes every byte; false when the output is broken.
-  virtual bool Write(std::string_view AData) = 0;
+  // Writes every byte; false when the output is broken, or when the reader
+  // took no byte for AStallMs (a caller who stopped reading).
+  virtual bool Write(std::string_view AData, int AStallMs) = 0;
 };
 
 // Standard input and output; on a terminal, keys are read one by one
@@ -29,6 +30,7 @@ class TConsoleIO {
 std::unique_ptr<TConsoleIO> OpenPlatformConsole();
 
 inline constexpr size_t CON_OUT_LIMIT = 65536;  // written out once this much waits
+inline constexpr int CON_OUT_STALL_MS = 30000;
 
 struct TConsoleState {
   std::unique_ptr<TConsoleIO> IO;  // opened on first use
@@ -36,6 +38,7 @@ struct TConsoleState {
   std::deque<char> Keys;           // decoded key bytes not yet read
   bool InputEnded = false;
   bool OutputBroken = false;
+  int StallMs = CON_OUT_STALL_MS;
 };
 extern TConsoleState Console;
 

@@ -1,16 +1,17 @@
 #include <errno.h>
+#include <limits.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include "kvdoor/clock.h"
 #include "kvdoor/console.h"
 
 namespace kv {
 
 namespace {
-
-constexpr int OUT_STALL_MS = 30000;
 
 termios g_saved{};
 bool g_raw = false;
@@ -64,23 +65,29 @@ class TStdConsole : public TConsoleIO {
     }
   }
 
-  bool Write(std::string_view AData) override {
+  // Standard output may be the caller's socket or a pipe to the BBS, in
+  // blocking mode and shared with it: each piece is written only once the
+  // descriptor has room, in pieces small enough never to block, so a caller
+  // who stops reading holds the door for AStallMs at most.
+  bool Write(std::string_view AData, int AStallMs) override {
+    int64_t deadline = MonotonicMs() + AStallMs;
     while (!AData.empty()) {
-      const ssize_t n = write(STDOUT_FILENO, AData.data(), AData.size());
+      const int64_t left = deadline - MonotonicMs();
+      if (left <= 0) return false;
+      pollfd p{STDOUT_FILENO, POLLOUT, 0};
+      const int r = poll(&p, 1, static_cast<int>(left));
+      if (r < 0 && errno == EINTR) continue;
+      if (r < 0 || (p.revents & (POLLERR | POLLNVAL))) return false;
+      if (r == 0) continue;
+      const size_t chunk = AData.size() < PIPE_BUF ? AData.size() : PIPE_BUF;
+      ssize_t n = send(STDOUT_FILENO, AData.data(), chunk, MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n < 0 && errno == ENOTSOCK) n = write(STDOUT_FILENO, AData.data(), chunk);
       if (n > 0) {
         AData.remove_prefix(static_cast<size_t>(n));
+        deadline = MonotonicMs() + AStallMs;
         continue;
       }
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-        pollfd p{STDOUT_FILENO, POLLOUT, 0};
-        int r;
-        do {
-          r = poll(&p, 1, OUT_STALL_MS);
-        } while (r < 0 && errno == EINTR);
-        if (r <= 0) return false;
-        continue;
-      }
+      if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
       return false;
     }
     return true;

@@ -49,7 +49,7 @@ class TStdConsole : public TConsoleIO {
     return c;
   }
 
-  bool Write(std::string_view AData) override {
+  bool Write(std::string_view AData, int) override {
     while (!AData.empty()) {
       DWORD done = 0;
       if (!WriteFile(out_, AData.data(), static_cast<DWORD>(AData.size()), &done, nullptr) || done == 0)

@@ -3,18 +3,28 @@
 // key's scan letter) and ends on Q.
 //   -I<seconds>  the idle limit (so a test need not wait 300 s)
 //   -W<ms>       the pause before the kit ends the process (2500 ms)
+//   -B<ms>       how long a caller who stops reading may hold a write
+//   -F<kb>       a flood of that many kilobytes before the greeting
 #include <cstdlib>
 #include <string>
 
+#include "kvdoor/comm.h"
+#include "kvdoor/console.h"
 #include "kvdoor/door.h"
 
 namespace {
 
 int g_maxIdle = -1;
+int g_flood = 0;
 
 void OnCLP(char AKey, const std::string& AValue) {
   if (AKey == 'I') g_maxIdle = std::atoi(AValue.c_str());
   if (AKey == 'W') kv::Door.ExitPauseMs = std::atoi(AValue.c_str());
+  if (AKey == 'F') g_flood = std::atoi(AValue.c_str());
+  if (AKey == 'B') {
+    kv::Comm.SendStallMs = std::atoi(AValue.c_str());
+    kv::Console.StallMs = kv::Comm.SendStallMs;
+  }
 }
 
 }  // namespace
@@ -24,6 +34,7 @@ int main(int argc, char* argv[]) {
   kv::DoorStartup(argc, argv);
   kv::DoorSession.PipeWrite = false;
   if (g_maxIdle >= 0) kv::DoorSession.MaxIdle = g_maxIdle;
+  for (int i = 0; i < g_flood; ++i) kv::DoorWrite(std::string(1024, '#'));
   kv::DoorWriteLn("Hello " + kv::DoorDropInfo.AliasOrRealName + " on node " +
                   std::to_string(kv::DoorDropInfo.Node));
   kv::DoorWrite("Keys, Q quits: ");

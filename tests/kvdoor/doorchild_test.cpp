@@ -231,3 +231,22 @@ TEST_F(DoorChildPipes, NoConnectedSocketIsAFatalError) {
 }
 
 }  // namespace
+
+namespace {
+
+// A caller who stops reading while the door writes: past the bound the
+// door takes it as a hang-up and ends, instead of hanging for ever.
+TEST_F(DoorChild, CallerWhoStopsReadingEndsTheVisit) {
+  txtest::SockSmallBuffers(pair.Caller);
+  StartSocket({"-N1", "-S" + Handle(), "-W0", "-B300", "-F16384"});
+  EXPECT_EQ(child.WaitFor(kWaitMs), 0);
+  EXPECT_NE(Console().find("   Caller Dropped Carrier.  Returning To BBS...\r\n"), std::string::npos);
+}
+
+TEST_F(DoorChild, StandardIOCallerWhoStopsReadingEndsTheVisit) {
+  txtest::SockSmallBuffers(pair.Caller);
+  StartStdIO({"-N1", "-S", "-W0", "-B300", "-F16384"});
+  EXPECT_EQ(child.WaitFor(kWaitMs), 0);
+}
+
+}  // namespace

@@ -33,7 +33,7 @@ class TFakeConsole : public kv::TConsoleIO {
     t_.In.pop_front();
     return b;
   }
-  bool Write(std::string_view d) override {
+  bool Write(std::string_view d, int) override {
     if (t_.WriteFails) return false;
     t_.Out.append(d);
     return true;
