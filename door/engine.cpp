@@ -252,6 +252,8 @@ bool Freeze(bool AQuit) {
   TGame& g = Game;
   TGameScreen& s = Scr();
   const int64_t t0 = Ticks();
+  g.Frozen = true;
+  g.FrozenAt = t0;
   bool quit = false;
   if (AQuit) {
     s.CoverField("QUIT THIS BOARD?", "Score stands.  Y / N");
@@ -274,6 +276,7 @@ bool Freeze(bool AQuit) {
   g.LastFall += d;
   g.LandTime += d;
   g.StartTicks += d;
+  g.Frozen = false;
   if (g.EventShown) g.EventUntil += d;
   s.DrawPreviews(false);
   return quit;
@@ -295,6 +298,11 @@ void HandleKey(int32_t K) {
       break;
     default: break;
   }
+}
+
+int64_t GameMillis() {
+  const int64_t now = Ticks();
+  return now - Game.StartTicks - (Game.Frozen ? now - Game.FrozenAt : 0);
 }
 
 bool GameFrame() {

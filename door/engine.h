@@ -52,6 +52,11 @@ struct TGame {
   bool Landed = false;     // it rests on something and its lock delay runs
   int64_t LandTime = 0, LastFall = 0, StartTicks = 0;
   int32_t Resets = 0;  // lock-delay restarts used by the current piece
+  // A pause or the quit question is up since FrozenAt. The clocks above are
+  // shifted only when it ends, so whoever reads the game's time meanwhile
+  // (a hang-up closing the record) must leave the frozen part out.
+  bool Frozen = false;
+  int64_t FrozenAt = 0;
 
   // The play screen's event timer: ShowEvent sets it, the frame loop clears
   // the lines once it has passed, a pause shifts it by the paused time.
@@ -90,5 +95,9 @@ void HandleKey(int32_t K);
 bool GameFrame();
 // Frames until the board ends, sleeping FRAME_NAP ms between them.
 void RunGame();
+
+// Milliseconds the board has been played so far: from StartTicks, without
+// the time spent paused (also a pause still running).
+int64_t GameMillis();
 
 }  // namespace tx

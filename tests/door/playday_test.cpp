@@ -1,0 +1,185 @@
+// The road of one board in one process: a caller's keys on a timed line,
+// the game on the test clock, the score file in a temporary directory.
+#include "door/playday.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/datekeys.h"
+#include "core/fixed_today.h"
+#include "core/scores.h"
+#include "core/settings.h"
+#include "core/startup.h"
+#include "door/engine.h"
+#include "door/keymap.h"
+#include "door/keys.h"
+#include "door/timedline.h"
+#include "support/tempdir.h"
+
+namespace {
+
+using namespace tx;
+
+constexpr int32_t TODAY = 20261013;
+constexpr int64_t AFTER_GO = 3000;    // well after the briefing and READY
+constexpr int64_t LAST_KEY = 20000;   // closes the results
+
+class PlayDayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Settings = {};
+    Scores = {};
+    PlayDayState = {};
+    {
+      std::ofstream ini(dir.File("tumbrix.ini"));
+      ini << "BoardSeed=424242\nStartDate=20261001\nPiecesPerDay=20\n";
+    }
+    InitDataIn(dir.Dir());
+    Settings.PlayerName = "Tester";
+    Bindings = {};
+    DefaultKeys(Bindings.KeyMap);
+    wire = txtest::AttachTimedLine();
+  }
+  void TearDown() override {
+    txtest::DetachTimedLine();
+    Game = {};
+    PlayDayState = {};
+    Settings = {};
+    Scores = {};
+    Bindings = {};
+  }
+  void Keys(int64_t at, const std::string& bytes, std::function<void()> f = nullptr) {
+    wire->Script.push_back({at, bytes, std::move(f)});
+  }
+  TPlayRec OnFile(int32_t i = 0) {
+    LoadPlays();
+    return Scores.Plays.at(static_cast<size_t>(i));
+  }
+
+  txtest::FixedToday today{TODAY};
+  txtest::TempDir dir;
+  std::shared_ptr<txtest::TTimedWire> wire;
+};
+
+TEST_F(PlayDayTest, HardDropsToTheResultsLeaveAClosedRecord) {
+  Keys(0, "\r");
+  Keys(AFTER_GO, std::string(40, ' '));
+  Keys(LAST_KEY, "x");
+  ASSERT_TRUE(PlayDay(TODAY));
+  EXPECT_TRUE(Game.State == gsFinished || Game.State == gsTopped);
+  EXPECT_FALSE(PlayDayState.GameLive);
+
+  const TPlayRec r = OnFile();
+  EXPECT_EQ(r.Sig, REC_SIG);
+  EXPECT_EQ(r.Status, Game.State == gsFinished ? ST_FINISHED : ST_TOPPED);
+  EXPECT_EQ(r.DateKey, TODAY);
+  EXPECT_EQ(r.PlayedKey, TODAY);
+  EXPECT_EQ(r.Score, Game.Score);
+  EXPECT_EQ(r.Pieces, Game.Placed);
+  EXPECT_EQ(r.Name.Str(), "Tester");
+  EXPECT_EQ(r.Reserved, (std::array<uint8_t, 9>{}));
+  EXPECT_TRUE(wire->SentAfter("RESULTS", "First score on this board!"));
+  EXPECT_FALSE(wire->SentAfter("RESULTS", "Could not write to the score file."));
+  // One try: the day is no longer offered.
+  EXPECT_FALSE(PlayDay(TODAY));
+}
+
+TEST_F(PlayDayTest, AFailedFinalRewriteIsShownOnTheResults) {
+  Keys(0, "\r");
+  Keys(AFTER_GO, "q");
+  // The score file is cut short before the answer: the last rewrite fails.
+  Keys(AFTER_GO + 100, "y", [this] { std::filesystem::resize_file(dir.File("tumbrix.dat"), 0); });
+  Keys(LAST_KEY, "x");
+  ASSERT_TRUE(PlayDay(TODAY));
+  EXPECT_EQ(Game.State, gsQuit);
+  EXPECT_TRUE(PlayDayState.SaveFailed);
+  EXPECT_TRUE(wire->SentAfter("BOARD ABANDONED", "Could not write to the score file.  Please tell the sysop."));
+}
+
+TEST_F(PlayDayTest, TheBoardIsRefusedWhenItCannotBeOpened) {
+  struct Case {
+    const char* name;
+    std::function<void(txtest::TempDir&)> meanwhile;
+    const char* message;
+  } cases[] = {
+      {"another node started it",
+       [](txtest::TempDir&) {
+         TPlayRec other;
+         other.Sig = REC_SIG;
+         other.DateKey = TODAY;
+         other.PlayedKey = TODAY;
+         other.Name.Set("TESTER");  // the same player, any letter case
+         int32_t idx = -1;
+         ASSERT_TRUE(AppendPlay(other, idx));
+       },
+       "You have already started this board on another node."},
+      {"the score file cannot be written",
+       [](txtest::TempDir& d) {
+         std::filesystem::remove(d.File("tumbrix.dat"));
+         std::filesystem::create_directory(d.File("tumbrix.dat"));
+       },
+       "Could not write to the score file.  Please tell the sysop."},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir.File("tumbrix.dat"));
+    wire->Sent.clear();
+    const int64_t t = TickClock.Now;
+    // The other node (or the broken disk) strikes while the caller reads the briefing.
+    Keys(t, "\r", [&] { c.meanwhile(dir); });
+    Keys(t + 1000, "x");
+    Scores.OpenAttempts = 1;
+    EXPECT_FALSE(PlayDay(TODAY));
+    EXPECT_NE(wire->Sent.find(c.message), std::string::npos);
+    EXPECT_EQ(wire->Sent.find("READY..."), std::string::npos);
+    EXPECT_FALSE(PlayDayState.GameLive);
+  }
+}
+
+TEST_F(PlayDayTest, AHangUpDuringAPauseClosesTheRecordWithoutThePausedTime) {
+  TPlayRec atHangUp;
+  Keys(0, "\r");
+  Keys(AFTER_GO, "p");
+  // Ten seconds into the pause the caller hangs up: the kit's hook closes the game.
+  Keys(AFTER_GO + 10000, "", [&] {
+    GameAbort();
+    atHangUp = OnFile();
+  });
+  // (The hook would end the process; here the test ends the board itself.)
+  Keys(AFTER_GO + 10100, "pqy");
+  Keys(AFTER_GO + 20000, "x");
+  ASSERT_TRUE(PlayDay(TODAY));
+  EXPECT_EQ(atHangUp.Status, ST_QUIT);
+  // About two seconds of play before the pause; the ten paused ones do not count.
+  EXPECT_LE(atHangUp.Seconds, 2);
+}
+
+TEST_F(PlayDayTest, GameAbortOnlyActsOnARunningGame) {
+  PlayDayState.RecIdx = 0;
+  GameAbort();  // nothing open: no write, no crash
+  LoadPlays();
+  EXPECT_EQ(PlayCount(), 0);
+}
+
+TEST(FillRec, SecondsAreClampedToTheRecord) {
+  TickClock = {true, 0};
+  struct Case {
+    int64_t now, start;
+    uint16_t want;
+  } cases[] = {{70'000'000, 0, 65535}, {1'000, 5'000, 0}, {12'999, 1'000, 11}};
+  for (const auto& c : cases) {
+    Game = {};
+    TickClock.Now = c.now;
+    Game.StartTicks = c.start;
+    FillRec(ST_PLAYING);
+    EXPECT_EQ(PlayDayState.Rec.Seconds, c.want) << c.now;
+  }
+  Game = {};
+  TickClock = {};
+  PlayDayState = {};
+}
+
+}  // namespace
