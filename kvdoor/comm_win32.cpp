@@ -43,10 +43,16 @@ class TSocketLink : public TCommLink {
       if (r == SOCKET_ERROR) return false;
       if (r == 0) continue;
       if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) return false;
+      // Non-blocking for this one send only, so that it takes what fits
+      // and never waits; the BBS gets its blocking socket back at once.
       const int chunk = ALen > 65536 ? 65536 : static_cast<int>(ALen);
+      u_long nonBlocking = 1;
+      ioctlsocket(s_, FIONBIO, &nonBlocking);
       const int n = send(s_, AData, chunk, 0);
+      const int e = n == SOCKET_ERROR ? WSAGetLastError() : 0;
+      nonBlocking = 0;
+      ioctlsocket(s_, FIONBIO, &nonBlocking);
       if (n == SOCKET_ERROR) {
-        const int e = WSAGetLastError();
         if (e == WSAEINTR || e == WSAEWOULDBLOCK) continue;
         return false;
       }
