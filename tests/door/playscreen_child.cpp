@@ -8,6 +8,8 @@
 //         finish  a whole board played to its end by the greedy bot
 //         topout  every piece dropped where it appears, then the greying
 //         pause   five pieces, a pause, and the resumed well
+//         keys    the key editor: W bound to "Move left" (its key file is
+//                 written beside OUTFILE)
 //
 // OUTFILE holds records: one type byte, a 32-bit little-endian length, then
 // the payload. 'S' a send as it went on the wire; 'W' the 200 cell codes the
@@ -23,6 +25,7 @@
 #include "core/deal.h"
 #include "core/settings.h"
 #include "door/engine.h"
+#include "door/keyedit.h"
 #include "door/keymap.h"
 #include "door/playbot.h"
 #include "door/playscreen.h"
@@ -81,7 +84,7 @@ TDayBoard Deal(bool special) {
 
 int main(int argc, char* argv[]) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: playscreen_child frame|finish|topout|pause OUTFILE\n");
+    std::fprintf(stderr, "usage: playscreen_child frame|finish|topout|pause|keys OUTFILE\n");
     return 2;
   }
   const std::string mode = argv[1];
@@ -140,6 +143,13 @@ int main(int argc, char* argv[]) {
     wire->In += "PP";  // pause, and resume at once
     txtest::PlayFrame();
     out.Well(WantedCells());
+  } else if (mode == "keys") {
+    const std::string path = argv[2];
+    const size_t slash = path.find_last_of("/\\");
+    Settings.DataDir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    wire->In += "\x1b[D\rw\x1b";  // slot 4 of Move left, set it to W, leave
+    EditKeys();
+    ScrFlush();
   } else {
     return 2;
   }

@@ -92,7 +92,13 @@ class Caller:
         return self.screen.display[y - 1]
 
 
-class PlayScreenTest(unittest.TestCase):
+class ScreenCase(unittest.TestCase):
+    def assertLook(self, caller, x, y, n, attr, what):
+        for i in range(n):
+            self.assertEqual(caller.look(x + i, y), colours(attr), "%s: colour at column %d" % (what, x + i))
+
+
+class PlayScreenTest(ScreenCase):
     def play(self, mode):
         """Feeds every send; checks the well at each check point. Returns the caller and the engine's numbers."""
         caller, info, checks, sends = Caller(), {}, 0, 0
@@ -124,10 +130,6 @@ class PlayScreenTest(unittest.TestCase):
                 for dx in (0, 1):
                     self.assertEqual(caller.look(x + dx, y), colours(attr),
                                      "%s: colour of cell %d,%d (code %d)" % (where, r, c, code))
-
-    def assertLook(self, caller, x, y, n, attr, what):
-        for i in range(n):
-            self.assertEqual(caller.look(x + i, y), colours(attr), "%s: colour at column %d" % (what, x + i))
 
     def test_first_screen_layout(self):
         caller, info = self.play("frame")
@@ -244,6 +246,43 @@ class PlayScreenTest(unittest.TestCase):
         self.assertEqual(seen, [True])
         self.assertEqual(info["checks"], 2)
         self.assertEqual(info["state"], 0)
+
+
+def slots(*names):
+    """A key editor row's four cells as drawn, with the column between them."""
+    return " ".join((" " + n).ljust(11) for n in names) + " "
+
+
+class KeyEditorTest(ScreenCase):
+    def test_binding_a_key_as_the_caller_sees_it(self):
+        caller = Caller()
+        for kind, payload in run_child("keys"):
+            if kind == "S":
+                caller.feed(payload)
+        self.assertEqual(caller.text((80 - 9) // 2 + 1, 1, 9), "YOUR KEYS")
+        self.assertEqual(caller.text(2, 1, 7), "Tumbrix")
+        self.assertLook(caller, 1, 1, 80, 0x1F, "title bar")
+        self.assertEqual(caller.row(6)[5:67].rstrip(),
+                         "Action" + " " * 15 + "Key 1" + " " * 7 + "Key 2" + " " * 7 + "Key 3" + " " * 7 + "Key 4")
+        self.assertLook(caller, 6, 6, 6, 0x0B, "heading")
+        self.assertEqual(caller.text(6, 7, 66), "\u2500" * 66)
+        # Move left is the cursor's action; W sits in its fourth slot under the cursor.
+        self.assertEqual(caller.text(6, 8, 18), "Move left".ljust(18))
+        self.assertLook(caller, 6, 8, 18, 0x0E, "cursor's action")
+        self.assertEqual(caller.text(26, 8, 48), slots("Left", "A", "4", "W"))
+        self.assertLook(caller, 26, 8, 11, 15, "bound slot")
+        self.assertLook(caller, 62, 8, 11, 0x1F, "cursor's slot")
+        # Rotate lost W: its second slot is empty now.
+        self.assertEqual(caller.text(6, 10, 18), "Rotate".ljust(18))
+        self.assertLook(caller, 6, 10, 18, 7, "other action")
+        self.assertEqual(caller.text(26, 10, 48), slots("Up", "-", "X", "5"))
+        self.assertLook(caller, 38, 10, 11, 8, "empty slot")
+        note = 'W now does "Move left" and was removed from "Rotate".'
+        self.assertEqual(caller.text(2, 20, 78), (" " * ((78 - len(note)) // 2) + note).ljust(78))
+        self.assertLook(caller, 2 + (78 - len(note)) // 2, 20, len(note), 0x0E, "note")
+        bar = "ENTER Set key   DEL Clear slot   R Reset all to defaults   ESC Save and go back"
+        self.assertEqual(caller.text((79 - len(bar)) // 2 + 1, 24, len(bar)), bar)
+        self.assertLook(caller, 1, 24, 79, 0x17, "help bar")
 
 
 if __name__ == "__main__":
