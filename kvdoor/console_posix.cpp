@@ -54,7 +54,8 @@ class TStdConsole : public TConsoleIO {
     for (;;) {
       unsigned char c = 0;
       const ssize_t n = read(STDIN_FILENO, &c, 1);
-      if (n == 1) return c;
+      // A terminal's Backspace key sends DEL; the PC keyboard's gives 8.
+      if (n == 1) return g_raw && c == 127 ? 8 : c;
       if (n < 0 && errno == EINTR) continue;
       if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
         pollfd p{STDIN_FILENO, POLLIN, -1};
