@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "kvdoor/clock.h"
+#include "kvdoor/fdready_posix.h"
 #include "kvdoor/commlink.h"
 
 namespace kv {
@@ -18,15 +19,7 @@ class TSocketLink : public TCommLink {
   explicit TSocketLink(int fd) : fd_(fd) {}
   ~TSocketLink() override = default;  // the handle belongs to the BBS until Close
 
-  int Ready() override {
-    pollfd p{fd_, POLLIN, 0};
-    int r;
-    do {
-      r = poll(&p, 1, 0);
-    } while (r < 0 && errno == EINTR);
-    if (r < 0 || (p.revents & POLLNVAL)) return -1;
-    return r > 0 && (p.revents & (POLLIN | POLLHUP | POLLERR)) ? 1 : 0;
-  }
+  int Ready() override { return FdReadable(fd_); }
 
   int Receive(char* ABuf, int ASize) override {
     for (;;) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "kvdoor/clock.h"
+#include "kvdoor/fdready_posix.h"
 #include "kvdoor/console.h"
 
 namespace kv {
@@ -39,16 +40,7 @@ class TStdConsole : public TConsoleIO {
  public:
   TStdConsole() { MakeRaw(); }
 
-  int Ready() override {
-    pollfd p{STDIN_FILENO, POLLIN, 0};
-    int r;
-    do {
-      r = poll(&p, 1, 0);
-    } while (r < 0 && errno == EINTR);
-    if (r < 0 || (p.revents & POLLNVAL)) return -1;
-    // A hang-up or an error is read as the end by ReadByte.
-    return r > 0 && (p.revents & (POLLIN | POLLHUP | POLLERR)) ? 1 : 0;
-  }
+  int Ready() override { return FdReadable(STDIN_FILENO); }
 
   int ReadByte() override {
     for (;;) {
