@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "core/datekeys.h"
 #include "core/fixed_today.h"
@@ -16,6 +17,7 @@
 #include "door/engine.h"
 #include "door/keymap.h"
 #include "door/keys.h"
+#include "door/program.h"
 #include "door/timedline.h"
 #include "support/tempdir.h"
 
@@ -162,6 +164,49 @@ TEST_F(PlayDayTest, GameAbortOnlyActsOnARunningGame) {
   GameAbort();  // nothing open: no write, no crash
   LoadPlays();
   EXPECT_EQ(PlayCount(), 0);
+}
+
+// The visit's end from the kit's hooks: the open game is closed as quit
+// first, then the kit's own hook runs, then the door ends with code 0.
+std::vector<std::string> g_calls;
+void KitHook() {
+  LoadPlays();
+  g_calls.push_back("kit hook, record status " + std::to_string(Scores.Plays.at(0).Status));
+}
+void KitExit(int ACode) { g_calls.push_back("exit " + std::to_string(ACode)); }
+
+TEST_F(PlayDayTest, TheVisitsEndingHooksCloseTheOpenGameFirst) {
+  struct Case {
+    const char* name;
+    void (*hook)();
+    bool showsCursor;
+  } cases[] = {{"hang-up", OnHangup, false}, {"idle", OnTimeOut, true}, {"time up", OnTimeUp, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir.File("tumbrix.dat"));
+    g_calls.clear();
+    wire->Sent.clear();
+    Program = {};
+    Program.PrevHangup = Program.PrevTimeOut = Program.PrevTimeUp = KitHook;
+    kv::Door.Exit = KitExit;
+    // A game in progress: its record appended as playing.
+    PlayDayState = {};
+    PlayDayState.Rec.Sig = REC_SIG;
+    PlayDayState.Rec.DateKey = TODAY;
+    PlayDayState.Rec.Name.Set("Tester");
+    ASSERT_TRUE(AppendPlay(PlayDayState.Rec, PlayDayState.RecIdx));
+    PlayDayState.GameLive = true;
+    ScrAt(1, 1, 7, "pending");
+
+    c.hook();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"kit hook, record status 3", "exit 0"}));
+    EXPECT_FALSE(PlayDayState.GameLive);
+    // The idle and time-up lines go to a caller who still sees the screen.
+    EXPECT_EQ(wire->Sent.find("pending") != std::string::npos, c.showsCursor);
+    EXPECT_EQ(wire->Sent.find("\x1b[?25h") != std::string::npos, c.showsCursor);
+    Screen.OutBuf.clear();
+  }
+  Program = {};
 }
 
 TEST(FillRec, SecondsAreClampedToTheRecord) {
