@@ -25,12 +25,23 @@ constexpr int32_t FIRST_DAY = 20230701;
 
 // A BBS's score file of n plays: a few hundred regulars over three years,
 // today's board among them, the caller with a long run of days.
+// The directory goes when the benchmark program ends.
+struct TBenchDir {
+  std::filesystem::path Path;
+  ~TBenchDir() {
+    std::error_code ec;
+    if (!Path.empty()) std::filesystem::remove_all(Path, ec);
+  }
+};
+
 const std::string& ScoreDir(int n) {
+  static TBenchDir dirs;
   static std::string made;
   static int madeFor = 0;
   if (madeFor == n) return made;
   const auto dir = std::filesystem::temp_directory_path() / ("tx-startup-bench-" + std::to_string(n));
   std::filesystem::create_directories(dir);
+  dirs.Path = dir;
   std::mt19937 rng(static_cast<uint32_t>(n));
   const int32_t days = DayDiff(FIRST_DAY, TODAY) + 1;
   const int players = std::max(50, n / days + 1);
