@@ -2,9 +2,12 @@
 // their start, the data directory a new temporary one, and today pinned to TODAY.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "core/datalock.h"
 #include "core/datekeys.h"
+#include "core/fileio.h"
+#include "core/playrec.h"
 #include "core/scores.h"
 #include "core/settings.h"
 #include "core/views.h"
@@ -29,6 +32,23 @@ class CoreState {
   ~CoreState() { tx::DataLock = tx::TDataLock{}; }
   const TempDir& Dir() const { return dir_; }
   std::string File(const std::string& name) const { return dir_.File(name); }
+
+  // A score file holding one finished-looking play of Ann on each of these days.
+  static bool WritePlays(const std::vector<int32_t>& days) {
+    std::string bytes;
+    for (int32_t d : days) {
+      tx::TPlayRec r;
+      r.Sig = tx::REC_SIG;
+      r.DateKey = d;
+      r.PlayedKey = d;
+      r.Name.Set("Ann");
+      const tx::TPlayBytes b = tx::EncodePlay(r);
+      bytes.append(reinterpret_cast<const char*>(b.data()), b.size());
+    }
+    tx::TFile f;
+    return f.Open(tx::DataPath(), tx::fmCreate) &&
+           f.WriteAt(0, bytes.data(), static_cast<int64_t>(bytes.size())) == static_cast<int64_t>(bytes.size());
+  }
 
  private:
   FixedToday today_{TODAY};

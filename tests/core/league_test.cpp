@@ -42,21 +42,7 @@ class LeagueTest : public ::testing::Test {
     Settings.CfgServer = "league.example:3255";
     Settings.CfgBBSName = "Our BBS";
   }
-  void WritePlays(const std::vector<int32_t>& days) {
-    std::string bytes;
-    for (int32_t d : days) {
-      TPlayRec r;
-      r.Sig = REC_SIG;
-      r.DateKey = d;
-      r.PlayedKey = d;
-      r.Name.Set("Ann");
-      const TPlayBytes b = EncodePlay(r);
-      bytes.append(reinterpret_cast<const char*>(b.data()), b.size());
-    }
-    TFile f;
-    ASSERT_TRUE(f.Open(DataPath(), fmCreate));
-    f.WriteAt(0, bytes.data(), static_cast<int64_t>(bytes.size()));
-  }
+  void WritePlays(const std::vector<int32_t>& days) { ASSERT_TRUE(core.WritePlays(days)); }
   // Whether the next call rewrote the settings file: it is removed first.
   bool Rewrote(const Answer& a) {
     DeletePath(IniPath());

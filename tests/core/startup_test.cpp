@@ -31,20 +31,7 @@ class CoreStartupTest : public ::testing::Test {
     ReadWholeFile(path, s);
     return s;
   }
-  // A score file with one play on each of these days.
-  void WritePlays(const std::vector<int32_t>& days) {
-    std::string bytes;
-    for (int32_t d : days) {
-      TPlayRec r;
-      r.Sig = REC_SIG;
-      r.DateKey = d;
-      r.PlayedKey = d;
-      r.Name.Set("Ann");
-      const TPlayBytes b = EncodePlay(r);
-      bytes.append(reinterpret_cast<const char*>(b.data()), b.size());
-    }
-    WriteText(DataPath(), bytes);
-  }
+  void WritePlays(const std::vector<int32_t>& days) { ASSERT_TRUE(txtest::CoreState::WritePlays(days)); }
   // Starts the core afresh on what is on disk.
   void Start() {
     const std::string dir = Settings.DataDir;

@@ -123,22 +123,10 @@ int32_t EventPoints(const std::vector<txtest::TEvent>& events) {
   return sum;
 }
 
-class BoardTest : public ::testing::Test {
+class BoardTest : public txtest::EngineFixture {
  protected:
   void SetUp() override {
-    Settings = {};
-    Settings.CfgSeed = 424242;
-    TickClock = {true, 5'000'000};
-    Bindings = {};
-    DefaultKeys(Bindings.KeyMap);
-    Game = TGame{};
-    Game.Screen = &Scr;
-  }
-  void TearDown() override {
-    Game = TGame{};
-    TickClock = {};
-    Bindings = {};
-    Settings = {};
+    StartEngine(424242, 5'000'000);
   }
   void Play(int32_t day) {
     TDayBoard b;
@@ -147,7 +135,6 @@ class BoardTest : public ::testing::Test {
     SpawnNext();
     if (Game.State == gsPlay) RunGame();
   }
-  TFakeScreen Scr;
 };
 
 TEST_F(BoardTest, CleanBoardsPlayedToTheirEnd) {

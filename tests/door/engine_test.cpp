@@ -25,23 +25,11 @@ enum : int { I = 0, O = 1, T = 2, S = 3, Z = 4, J = 5, L = 6 };
 constexpr int64_t kStart = 1'000'000;
 constexpr int32_t kDay = 20260105;
 
-class EngineTest : public ::testing::Test {
+class EngineTest : public txtest::EngineFixture {
  protected:
   void SetUp() override {
-    Settings = {};
-    Settings.CfgSeed = 987654321;
+    StartEngine(987654321, kStart);
     Settings.CfgSpecial = false;  // a clean well unless a test builds one
-    TickClock = {true, kStart};
-    Bindings = {};
-    DefaultKeys(Bindings.KeyMap);
-    Game = TGame{};
-    Game.Screen = &Scr;
-  }
-  void TearDown() override {
-    Game = TGame{};
-    TickClock = {};
-    Bindings = {};
-    Settings = {};
   }
 
   // The day's dealt board, its first pieces replaced by `first`, cut to `count` pieces.
@@ -76,7 +64,6 @@ class EngineTest : public ::testing::Test {
     GameFrame();
   }
 
-  TFakeScreen Scr;
 };
 
 // ---------------------------------------------------------------- shapes

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "core/settings.h"
 #include "door/engine.h"
+#include "door/keymap.h"
 #include "door/keys.h"
 #include "door/ticks.h"
 
@@ -93,6 +95,28 @@ class TFakeScreen : public tx::TGameScreen {
 
  private:
   int Dry = 0;
+};
+
+// A fresh engine for each test: the default keys, the test clock at AStart,
+// the settings with ASeed, and the recording screen installed.
+class EngineFixture : public ::testing::Test {
+ protected:
+  void StartEngine(uint32_t ASeed, int64_t AStart) {
+    tx::Settings = {};
+    tx::Settings.CfgSeed = ASeed;
+    tx::TickClock = {true, AStart};
+    tx::Bindings = {};
+    tx::DefaultKeys(tx::Bindings.KeyMap);
+    tx::Game = tx::TGame{};
+    tx::Game.Screen = &Scr;
+  }
+  void TearDown() override {
+    tx::Game = tx::TGame{};
+    tx::TickClock = {};
+    tx::Bindings = {};
+    tx::Settings = {};
+  }
+  TFakeScreen Scr;
 };
 
 }  // namespace txtest
