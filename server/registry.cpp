@@ -1,0 +1,198 @@
+#include "server/registry.h"
+
+#include <algorithm>
+
+#include "core/datekeys.h"
+#include "core/playrec.h"
+#include "platform/fileio.h"
+#include "server/fieldtmp.h"
+
+namespace tx {
+
+TRegistry Registry;
+
+namespace {
+
+std::string Lower(std::string_view s) {
+  std::string r(s);
+  for (char& c : r)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return r;
+}
+
+std::string Trim(std::string_view s) {
+  size_t a = 0, b = s.size();
+  while (a < b && static_cast<unsigned char>(s[a]) <= 32) ++a;
+  while (b > a && static_cast<unsigned char>(s[b - 1]) <= 32) --b;
+  return std::string(s.substr(a, b - a));
+}
+
+void LogLine(const std::string& AText) {
+  if (Registry.Log) Registry.Log(AText);
+}
+
+// Lines of a text file, each without its LF and one CR before it.
+std::vector<std::string> Lines(const std::string& AText) {
+  std::vector<std::string> out;
+  size_t at = 0;
+  while (at < AText.size()) {
+    size_t lf = AText.find('\n', at);
+    if (lf == std::string::npos) lf = AText.size();
+    std::string line = AText.substr(at, lf - at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    out.push_back(std::move(line));
+    at = lf + 1;
+  }
+  return out;
+}
+
+bool WriteAll(TFile& f, const std::string& s) {
+  return f.WriteAt(0, s.data(), static_cast<int64_t>(s.size())) == static_cast<int64_t>(s.size());
+}
+
+const char* const BAN_HEADER[] = {
+    "; BBSes shut out of this league, one per line: either the BBS name exactly",
+    "; as it appears in league.bbs, or an IP address.  A banned BBS can no longer",
+    "; post scores, and the scores it has posted vanish from every scoreboard in",
+    "; the league.  Take the line out again and they come back.  The server",
+    "; notices changes to this file by itself; there is no need to restart it.",
+};
+
+void SetHidden() {
+  TRegistry& r = Registry;
+  for (int32_t i = 1; i <= r.BbsCount; ++i) r.Bbses[static_cast<size_t>(i)].Hidden = NameBanned(r.Bbses[static_cast<size_t>(i)].Name);
+}
+
+}  // namespace
+
+bool LoadBbses(const std::string& ADir, std::string& AFatal) {
+  TRegistry& r = Registry;
+  r.Dir = ADir;
+  r.Bbses.assign(1, TBbs{});
+  r.BbsCount = 0;
+  const std::string path = ADir + BBS_FILE;
+  if (!PathExists(path)) return true;
+  std::string text;
+  // A registry read only in part would hand out numbers that are taken.
+  if (!ReadWholeFile(path, text)) {
+    AFatal = "Cannot read " + path;
+    return false;
+  }
+  for (const std::string& line : Lines(text)) {
+    if (line.empty() || line[0] == ';') continue;
+    const int64_t n = FieldInt(line, 1, 0);
+    if (n < 1 || n > MAX_BBSES) continue;
+    if (n > r.BbsCount) {
+      r.Bbses.resize(static_cast<size_t>(n) + 1);
+      r.BbsCount = static_cast<int32_t>(n);
+    }
+    TBbs& b = r.Bbses[static_cast<size_t>(n)];
+    b = TBbs{};
+    b.Key = Trim(Field(line, 2));
+    b.First = static_cast<int32_t>(std::clamp<int64_t>(FieldInt(line, 3, 0), INT32_MIN, INT32_MAX));
+    b.Last = static_cast<int32_t>(std::clamp<int64_t>(FieldInt(line, 4, 0), INT32_MIN, INT32_MAX));
+    b.IP = Trim(Field(line, 5));
+    b.Name = CleanText(Field(line, 6), NAME_CHARS);
+  }
+  return true;
+}
+
+bool SaveBbses() {
+  TRegistry& r = Registry;
+  const std::string path = r.Dir + BBS_FILE, fresh = path + ".new";
+  std::string text = std::string("; number\tkey\tfirst seen\tlast seen\tlast address\tBBS name") + LineEnd();
+  for (int32_t i = 1; i <= r.BbsCount; ++i) {
+    const TBbs& b = r.Bbses[static_cast<size_t>(i)];
+    text += std::to_string(i) + "\t" + b.Key + "\t" + std::to_string(b.First) + "\t" + std::to_string(b.Last) + "\t" +
+            b.IP + "\t" + b.Name + LineEnd();
+  }
+  // Written whole beside the old file and moved over it in one step, so a
+  // failure at any point leaves the old registry as it was. It holds every
+  // BBS's key: its owner alone may read it.
+  DeletePath(fresh);
+  TFile f;
+  bool ok = f.Open(fresh, fmCreatePrivate) && WriteAll(f, text) && f.Sync();
+  f.Close();
+  ok = ok && RenamePath(fresh, path);
+  if (!ok) {
+    DeletePath(fresh);
+    LogLine("!! cannot write league.bbs");
+  }
+  return ok;
+}
+
+int32_t FindBbsByName(std::string_view AName) {
+  const TRegistry& r = Registry;
+  for (int32_t i = 1; i <= r.BbsCount; ++i) {
+    const std::string& n = r.Bbses[static_cast<size_t>(i)].Name;
+    if (!n.empty() && SameName(n, AName)) return i;
+  }
+  return 0;
+}
+
+int32_t FindBbsByKey(std::string_view AKey) {
+  if (AKey.size() < 8) return 0;
+  const TRegistry& r = Registry;
+  for (int32_t i = 1; i <= r.BbsCount; ++i) {
+    const std::string& k = r.Bbses[static_cast<size_t>(i)].Key;
+    if (!k.empty() && k == AKey) return i;
+  }
+  return 0;
+}
+
+bool LooksLikeIp(std::string_view S) {
+  if (S.empty()) return false;
+  int dots = 0;
+  for (char c : S) {
+    if (c == '.') ++dots;
+    else if (c < '0' || c > '9') return false;
+  }
+  return dots == 3;
+}
+
+bool NameBanned(std::string_view AName) {
+  if (AName.empty()) return false;
+  const std::string low = Lower(AName);
+  const auto& names = Registry.BanNames;
+  return std::find(names.begin(), names.end(), low) != names.end();
+}
+
+bool IpBanned(std::string_view AIP) {
+  const auto& ips = Registry.BanIps;
+  return std::find(ips.begin(), ips.end(), AIP) != ips.end();
+}
+
+void LoadBans(bool AAnnounce) {
+  TRegistry& r = Registry;
+  const std::string path = r.Dir + BAN_FILE;
+  const int64_t age = FileMTime(path);
+  if (age == r.BanAge) return;
+  r.BanAge = age;
+  r.BanNames.clear();
+  r.BanIps.clear();
+  if (age < 0) {
+    std::string text;
+    for (const char* line : BAN_HEADER) text += std::string(line) + LineEnd();
+    TFile f;
+    if (f.Open(path, fmCreate) && WriteAll(f, text)) {
+      f.Close();
+      r.BanAge = FileMTime(path);
+    }
+  } else {
+    std::string text;
+    if (ReadWholeFile(path, text)) {
+      for (const std::string& line : Lines(text)) {
+        const std::string c = CleanText(line, 60);
+        if (c.empty() || c[0] == ';' || c[0] == '#') continue;
+        if (LooksLikeIp(c)) r.BanIps.push_back(c);
+        else r.BanNames.push_back(Lower(c));
+      }
+    }
+  }
+  SetHidden();
+  if (AAnnounce)
+    LogLine("banned.ini read: " + std::to_string(r.BanNames.size()) + " BBS name(s), " +
+            std::to_string(r.BanIps.size()) + " address(es)");
+}
+
+}  // namespace tx
