@@ -7,7 +7,9 @@
 #include "server/fieldtmp.h"
 #include "server/registry.h"
 
-namespace tx {
+namespace srv {
+
+using namespace tx;
 
 TLeagueData LeagueData;
 
@@ -369,4 +371,4 @@ size_t LogFrom(int64_t ACursor) {
   return static_cast<size_t>(it - log.begin());
 }
 
-}  // namespace tx
+}  // namespace srv

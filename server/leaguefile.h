@@ -13,7 +13,7 @@
 #include "core/playrec.h"
 #include "platform/fileio.h"
 
-namespace tx {
+namespace srv {
 
 inline constexpr const char* LEAGUE_FILE = "league.dat";
 inline constexpr int LEAGUE_HEADER_SIZE = 64;
@@ -37,7 +37,7 @@ struct TSrvRec {
   uint32_t Serial = 0;
   uint16_t BBS = 0;
   uint16_t Pad = 0;
-  TPlayRec Play;
+  tx::TPlayRec Play;
 };
 
 using THeaderBytes = std::array<uint8_t, LEAGUE_HEADER_SIZE>;
@@ -63,7 +63,7 @@ struct TLeagueParams {
 class TSlotIndex {
  public:
   void Reset(int64_t AExpected);
-  int32_t Find(const uint8_t* ARecs, uint16_t ABbs, int32_t ADate, const TName& AName) const;
+  int32_t Find(const uint8_t* ARecs, uint16_t ABbs, int32_t ADate, const tx::TName& AName) const;
   // Adds slot ASlot of ARecs; a slot with the same key already in the table is replaced.
   void Put(const uint8_t* ARecs, int32_t ASlot);
   int64_t Count() const { return count_; }
@@ -94,9 +94,9 @@ struct TLeagueData {
   // serial equals the slot's); older entries of a changed slot are stale and
   // are dropped whenever they would make up half of the log.
   std::vector<TLogEntry> Log;
-  TFile DataHandle;
+  tx::TFile DataHandle;
   // Reads the record area at start-up; a test puts in a reader that fails.
-  int64_t (*ReadRecs)(const TFile&, int64_t, void*, int64_t) = [](const TFile& f, int64_t at, void* buf, int64_t n) {
+  int64_t (*ReadRecs)(const tx::TFile&, int64_t, void*, int64_t) = [](const tx::TFile& f, int64_t at, void* buf, int64_t n) {
     return f.ReadAt(at, buf, n);
   };
   bool Unflushed = false;  // something was written since the last flush
@@ -125,7 +125,7 @@ enum TStoreResult {
 };
 
 // Stores APlay (Sig 165, Reserved zero, name cleaned) as posted by ABbs.
-TStoreResult StoreScore(uint16_t ABbs, const TPlayRec& APlay);
+TStoreResult StoreScore(uint16_t ABbs, const tx::TPlayRec& APlay);
 
 // Puts what was stored since the last call on the disk.
 bool FlushData();
@@ -133,4 +133,4 @@ bool FlushData();
 // First log position whose serial is above ACursor (the end when none).
 size_t LogFrom(int64_t ACursor);
 
-}  // namespace tx
+}  // namespace srv

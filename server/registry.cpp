@@ -6,19 +6,15 @@
 #include "core/playrec.h"
 #include "platform/fileio.h"
 #include "server/fieldtmp.h"
+#include "server/textlines.h"
 
-namespace tx {
+namespace srv {
+
+using namespace tx;
 
 TRegistry Registry;
 
 namespace {
-
-std::string Lower(std::string_view s) {
-  std::string r(s);
-  for (char& c : r)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return r;
-}
 
 std::string Trim(std::string_view s) {
   size_t a = 0, b = s.size();
@@ -31,36 +27,8 @@ void LogLine(const std::string& AText) {
   if (Registry.Log) Registry.Log(AText);
 }
 
-// Lines of a text file, each without its LF and one CR before it.
-std::vector<std::string> Lines(const std::string& AText) {
-  std::vector<std::string> out;
-  size_t at = 0;
-  while (at < AText.size()) {
-    size_t lf = AText.find('\n', at);
-    if (lf == std::string::npos) lf = AText.size();
-    std::string line = AText.substr(at, lf - at);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    out.push_back(std::move(line));
-    at = lf + 1;
-  }
-  return out;
-}
-
 bool WriteAll(TFile& f, const std::string& s) {
   return f.WriteAt(0, s.data(), static_cast<int64_t>(s.size())) == static_cast<int64_t>(s.size());
-}
-
-const char* const BAN_HEADER[] = {
-    "; BBSes shut out of this league, one per line: either the BBS name exactly",
-    "; as it appears in league.bbs, or an IP address.  A banned BBS can no longer",
-    "; post scores, and the scores it has posted vanish from every scoreboard in",
-    "; the league.  Take the line out again and they come back.  The server",
-    "; notices changes to this file by itself; there is no need to restart it.",
-};
-
-void SetHidden() {
-  TRegistry& r = Registry;
-  for (int32_t i = 1; i <= r.BbsCount; ++i) r.Bbses[static_cast<size_t>(i)].Hidden = NameBanned(r.Bbses[static_cast<size_t>(i)].Name);
 }
 
 }  // namespace
@@ -78,7 +46,7 @@ bool LoadBbses(const std::string& ADir, std::string& AFatal) {
     AFatal = "Cannot read " + path;
     return false;
   }
-  for (const std::string& line : Lines(text)) {
+  for (const std::string& line : TextLines(text)) {
     if (line.empty() || line[0] == ';') continue;
     const int64_t n = FieldInt(line, 1, 0);
     if (n < 1 || n > MAX_BBSES) continue;
@@ -140,59 +108,4 @@ int32_t FindBbsByKey(std::string_view AKey) {
   return 0;
 }
 
-bool LooksLikeIp(std::string_view S) {
-  if (S.empty()) return false;
-  int dots = 0;
-  for (char c : S) {
-    if (c == '.') ++dots;
-    else if (c < '0' || c > '9') return false;
-  }
-  return dots == 3;
-}
-
-bool NameBanned(std::string_view AName) {
-  if (AName.empty()) return false;
-  const std::string low = Lower(AName);
-  const auto& names = Registry.BanNames;
-  return std::find(names.begin(), names.end(), low) != names.end();
-}
-
-bool IpBanned(std::string_view AIP) {
-  const auto& ips = Registry.BanIps;
-  return std::find(ips.begin(), ips.end(), AIP) != ips.end();
-}
-
-void LoadBans(bool AAnnounce) {
-  TRegistry& r = Registry;
-  const std::string path = r.Dir + BAN_FILE;
-  const int64_t age = FileMTime(path);
-  if (age == r.BanAge) return;
-  r.BanAge = age;
-  r.BanNames.clear();
-  r.BanIps.clear();
-  if (age < 0) {
-    std::string text;
-    for (const char* line : BAN_HEADER) text += std::string(line) + LineEnd();
-    TFile f;
-    if (f.Open(path, fmCreate) && WriteAll(f, text)) {
-      f.Close();
-      r.BanAge = FileMTime(path);
-    }
-  } else {
-    std::string text;
-    if (ReadWholeFile(path, text)) {
-      for (const std::string& line : Lines(text)) {
-        const std::string c = CleanText(line, 60);
-        if (c.empty() || c[0] == ';' || c[0] == '#') continue;
-        if (LooksLikeIp(c)) r.BanIps.push_back(c);
-        else r.BanNames.push_back(Lower(c));
-      }
-    }
-  }
-  SetHidden();
-  if (AAnnounce)
-    LogLine("banned.ini read: " + std::to_string(r.BanNames.size()) + " BBS name(s), " +
-            std::to_string(r.BanIps.size()) + " address(es)");
-}
-
-}  // namespace tx
+}  // namespace srv

@@ -1,5 +1,4 @@
-// The league's member BBSes (league.bbs) and the operator's ban list
-// (banned.ini). Numbers run from 1 to 2000 and are never reused; the file is
+// The league's member BBSes (league.bbs). Numbers run from 1 to 2000 and are never reused; the file is
 // rewritten whole, through a new file renamed over the old, on every change.
 #pragma once
 #include <cstdint>
@@ -7,10 +6,9 @@
 #include <string_view>
 #include <vector>
 
-namespace tx {
+namespace srv {
 
 inline constexpr const char* BBS_FILE = "league.bbs";
-inline constexpr const char* BAN_FILE = "banned.ini";
 inline constexpr int32_t MAX_BBSES = 2000;
 
 struct TBbs {
@@ -27,9 +25,6 @@ struct TRegistry {
   std::string Dir;                   // where league.bbs and banned.ini live, with a separator
   std::vector<TBbs> Bbses{1};        // by number; entry 0 stays empty
   int32_t BbsCount = 0;              // highest number in use
-  std::vector<std::string> BanNames; // lower case
-  std::vector<std::string> BanIps;
-  int64_t BanAge = -2;  // time stamp of banned.ini when loaded; -2 never, -1 missing
   // Where the registry's log lines go (the server's log).
   void (*Log)(const std::string&) = nullptr;
 };
@@ -45,11 +40,5 @@ bool SaveBbses();
 
 int32_t FindBbsByName(std::string_view AName);  // letter case ignored; 0 when none
 int32_t FindBbsByKey(std::string_view AKey);    // exact; 0 when none or shorter than 8
-bool LooksLikeIp(std::string_view S);
-bool NameBanned(std::string_view AName);
-bool IpBanned(std::string_view AIP);
 
-// Re-reads banned.ini when its time stamp changed and sets every Hidden.
-void LoadBans(bool AAnnounce);
-
-}  // namespace tx
+}  // namespace srv

@@ -15,6 +15,7 @@
 namespace {
 
 using namespace tx;
+using namespace srv;
 using Bytes = std::vector<uint8_t>;
 
 const TLeagueParams P{0xDEADBEEFu, 0x80000001u, 50, true, 20260101};

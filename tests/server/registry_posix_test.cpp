@@ -7,7 +7,8 @@
 
 namespace {
 
-using namespace tx;
+
+using namespace srv;
 
 TEST(RegistryPosix, TheRegistryHoldsKeysAndIsReadableByItsOwnerOnly) {
   txtest::TempDir dir;

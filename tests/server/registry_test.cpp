@@ -1,6 +1,8 @@
 // league.bbs and banned.ini as files in a directory of their own.
 #include "server/registry.h"
 
+#include "server/bans.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +15,7 @@
 namespace {
 
 using namespace tx;
+using namespace srv;
 
 std::vector<std::string> Logged;
 
@@ -38,6 +41,7 @@ class Registry_ : public ::testing::Test {
  protected:
   void SetUp() override {
     Registry = TRegistry{};
+    Bans = TBans{};
     Registry.Log = [](const std::string& s) { Logged.push_back(s); };
     Logged.clear();
   }
@@ -144,8 +148,8 @@ TEST_F(Registry_, BansAreReadWhenTheFileChangesAndHideTheirBbses) {
   Put(ban, "# comment\n  BAD \t board  \r\n127.0.0.9\n10.0.0.01\n" + std::string(70, 'x') + "\n;127.0.0.8\n");
   Touch(ban, 10);
   LoadBans(false);
-  EXPECT_EQ(Registry.BanNames, (std::vector<std::string>{"bad board", std::string(60, 'x')}));
-  EXPECT_EQ(Registry.BanIps, (std::vector<std::string>{"127.0.0.9", "10.0.0.01"}));
+  EXPECT_EQ(Bans.BanNames, (std::vector<std::string>{"bad board", std::string(60, 'x')}));
+  EXPECT_EQ(Bans.BanIps, (std::vector<std::string>{"127.0.0.9", "10.0.0.01"}));
   EXPECT_TRUE(Registry.Bbses[1].Hidden);
   EXPECT_FALSE(Registry.Bbses[2].Hidden);
   EXPECT_TRUE(IpBanned("127.0.0.9"));
