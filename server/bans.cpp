@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/fileio.h"
-#include "server/fieldtmp.h"
+#include "core/protofields.h"
 #include "server/registry.h"
 #include "server/textlines.h"
 

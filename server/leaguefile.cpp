@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/bytes.h"
-#include "server/fieldtmp.h"
+#include "core/protofields.h"
 #include "server/registry.h"
 
 namespace srv {

@@ -5,7 +5,7 @@
 #include "core/datekeys.h"
 #include "core/playrec.h"
 #include "platform/fileio.h"
-#include "server/fieldtmp.h"
+#include "core/protofields.h"
 #include "server/textlines.h"
 
 namespace srv {

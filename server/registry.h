@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "server/srvlog.h"
+
 namespace srv {
 
 inline constexpr const char* BBS_FILE = "league.bbs";
@@ -25,8 +27,8 @@ struct TRegistry {
   std::string Dir;                   // where league.bbs and banned.ini live, with a separator
   std::vector<TBbs> Bbses{1};        // by number; entry 0 stays empty
   int32_t BbsCount = 0;              // highest number in use
-  // Where the registry's log lines go (the server's log).
-  void (*Log)(const std::string&) = nullptr;
+  // Where the registry's and the ban list's log lines go.
+  void (*Log)(const std::string&) = &srv::Log;
 };
 
 extern TRegistry Registry;
