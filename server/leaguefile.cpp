@@ -287,28 +287,36 @@ bool LoadData(const std::string& ADir, const TLeagueParams& AParams, bool AListM
     AFatal = "Not enough memory for the " + std::to_string(n) + " scores of " + d.Path;
     return false;
   }
-  // A short read is no smaller league: taking it for one would let new
-  // scores overwrite the slots that could not be read.
-  const int64_t want = n * SRVREC_SIZE;
-  if (want > 0 && d.ReadRecs(d.DataHandle, LEAGUE_HEADER_SIZE, d.Recs.get(), want) != want) {
-    AFatal = "Cannot read " + d.Path + ": the file could not be read whole.";
-    return false;
-  }
-  d.RecCount = static_cast<int32_t>(n);
   d.Index.Reset(n + 1024);
   d.Log.reserve(static_cast<size_t>(n) + 1024);
   TRegistry& reg = Registry;
-  for (int32_t i = 0; i < d.RecCount; ++i) {
-    uint8_t* s = d.Recs.get() + int64_t{i} * SRVREC_SIZE;
-    if (!ValidBytes(s)) continue;
-    CleanStoredName(s);
-    d.Index.Put(d.Recs.get(), i);
-    const uint32_t serial = GetU32(s);
-    d.NextSerial = std::max(d.NextSerial, serial);
-    d.Log.push_back({serial, i});
-    ++d.ValidCount;
-    const uint16_t bbs = GetU16(s + 4);
-    if (bbs <= reg.BbsCount) ++reg.Bbses[bbs].Plays;
+  // Read in pieces and index each piece right after it came in, rather
+  // than going over hundreds of megabytes a second time.
+  constexpr int64_t PIECE = 1024;  // slots
+  for (int64_t first = 0; first < n; first += PIECE) {
+    const int64_t count = std::min(PIECE, n - first);
+    uint8_t* at = d.Recs.get() + first * SRVREC_SIZE;
+    // A short read is no smaller league: taking it for one would let new
+    // scores overwrite the slots that could not be read.
+    const int64_t want = count * SRVREC_SIZE;
+    if (d.ReadRecs(d.DataHandle, LEAGUE_HEADER_SIZE + first * SRVREC_SIZE, at, want) != want) {
+      AFatal = "Cannot read " + d.Path + ": the file could not be read whole.";
+      return false;
+    }
+    for (int64_t j = 0; j < count; ++j) {
+      uint8_t* s = at + j * SRVREC_SIZE;
+      if (!ValidBytes(s)) continue;
+      const int32_t i = static_cast<int32_t>(first + j);
+      CleanStoredName(s);
+      d.Index.Put(d.Recs.get(), i);
+      const uint32_t serial = GetU32(s);
+      d.NextSerial = std::max(d.NextSerial, serial);
+      d.Log.push_back({serial, i});
+      ++d.ValidCount;
+      const uint16_t bbs = GetU16(s + 4);
+      if (bbs <= reg.BbsCount) ++reg.Bbses[bbs].Plays;
+    }
+    d.RecCount = static_cast<int32_t>(first + count);
   }
   // Slots are mostly in serial order already (a change moves one later).
   auto bySerial = [](const TLogEntry& a, const TLogEntry& b) { return a.Serial < b.Serial; };
