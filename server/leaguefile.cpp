@@ -292,7 +292,7 @@ bool LoadData(const std::string& ADir, const TLeagueParams& AParams, bool AListM
   TRegistry& reg = Registry;
   // Read in pieces and index each piece right after it came in, rather
   // than going over hundreds of megabytes a second time.
-  constexpr int64_t PIECE = 1024;  // slots
+  constexpr int64_t PIECE = 16384;  // slots, about 1.2 MB
   for (int64_t first = 0; first < n; first += PIECE) {
     const int64_t count = std::min(PIECE, n - first);
     uint8_t* at = d.Recs.get() + first * SRVREC_SIZE;
