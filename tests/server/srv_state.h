@@ -6,7 +6,9 @@
 #include <string>
 
 #include "core/datekeys.h"
+#include "server/bans.h"
 #include "server/leaguefile.h"
+#include "server/protocol.h"
 #include "server/registry.h"
 #include "server/srvlog.h"
 #include "server/srvmain.h"
@@ -21,14 +23,18 @@ class SrvState {
     srv::SrvMain = srv::TSrvMain{};
     srv::Cfg = srv::TSrvSettings{};
     srv::Registry = srv::TRegistry{};
-    srv::League = srv::TLeagueFile{};
+    srv::LeagueData = srv::TLeagueData{};
+    srv::Bans = srv::TBans{};
+    srv::Protocol = srv::TProtocol{};
     tx::DateClock = {};
     srv::SrvMain.Dir = dir_.Dir();
+    srv::Registry.Dir = dir_.Dir();
     console_ = std::tmpfile();
     srv::SrvLog.Console = console_ ? console_ : stdout;
   }
   ~SrvState() {
     srv::SrvLog = srv::TSrvLog{};
+    srv::LeagueData = srv::TLeagueData{};
     tx::DateClock = {};
     if (console_) std::fclose(console_);
   }
