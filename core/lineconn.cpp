@@ -45,14 +45,15 @@ bool TLineConn::ReadLine(std::string& S) {
       return false;
     }
     char buf[2048];
-    const int64_t n = TcpRecv(FSock, buf, sizeof buf, WaitMs());
+    const int wait = WaitMs();
+    const int64_t n = TcpRecv(FSock, buf, sizeof buf, wait);
     if (n == 0) {
       LastError = ERR_CLOSED;
       return false;
     }
     if (n < 0) {
       // A wait the deadline cut short is the deadline's failure.
-      LastError = Expired() ? ERR_TOO_SLOW : ERR_NO_ANSWER;
+      LastError = (wait < FIOTimeoutMs || Expired()) ? ERR_TOO_SLOW : ERR_NO_ANSWER;
       return false;
     }
     FBuf.append(buf, static_cast<size_t>(n));
@@ -66,9 +67,10 @@ bool TLineConn::WriteText(std::string_view S) {
       LastError = ERR_TOO_SLOW;
       return false;
     }
-    const int64_t n = TcpSend(FSock, S.data() + sent, S.size() - sent, WaitMs());
+    const int wait = WaitMs();
+    const int64_t n = TcpSend(FSock, S.data() + sent, S.size() - sent, wait);
     if (n <= 0) {
-      LastError = Expired() ? ERR_TOO_SLOW : ERR_NOT_SENT;
+      LastError = (wait < FIOTimeoutMs || Expired()) ? ERR_TOO_SLOW : ERR_NOT_SENT;
       return false;
     }
     sent += static_cast<size_t>(n);
