@@ -23,8 +23,4 @@ void Calendar(int32_t ADateKey) {
   PlayDay(day);
 }
 
-void Scoreboards(int32_t, int32_t) {
-  MsgBox("SCOREBOARDS", {"The scoreboards are coming soon.", "", "Press any key"}, "", 11);
-}
-
 }  // namespace tx

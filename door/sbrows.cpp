@@ -19,6 +19,23 @@ void SBAdd(const std::string& S, uint8_t A) {
   SB.SBAttr.push_back(A);
 }
 
+void AddRight(std::string& ARow, const std::string& AText, int32_t AWidth) {
+  const size_t len = AText.size(), width = static_cast<size_t>(std::max(AWidth, 0));
+  if (len < width) {
+    ARow += std::string(width - len, ' ') + AText;
+    return;
+  }
+  // Too wide, or exactly as wide: take the room from the blanks ending the
+  // row, keeping one so the text never runs into the one before it; what
+  // cannot be taken there widens the row.
+  size_t blanks = 0;
+  while (blanks < ARow.size() && ARow[ARow.size() - 1 - blanks] == ' ') ++blanks;
+  if (!ARow.empty() && blanks == 0) ARow += ' ';
+  const size_t spare = blanks > 0 ? blanks - 1 : 0;
+  ARow.resize(ARow.size() - std::min(spare, len - width));
+  ARow += AText;
+}
+
 uint8_t RankAttr(int32_t ARank, bool AMine) {
   if (AMine) return ATTR_MINE;
   switch (ARank) {
