@@ -25,14 +25,19 @@ void AddRight(std::string& ARow, const std::string& AText, int32_t AWidth) {
     ARow += std::string(width - len, ' ') + AText;
     return;
   }
-  // Too wide, or exactly as wide: take the room from the blanks ending the
-  // row, keeping one so the text never runs into the one before it; what
-  // cannot be taken there widens the row.
-  size_t blanks = 0;
-  while (blanks < ARow.size() && ARow[ARow.size() - 1 - blanks] == ' ') ++blanks;
-  if (!ARow.empty() && blanks == 0) ARow += ' ';
-  const size_t spare = blanks > 0 ? blanks - 1 : 0;
-  ARow.resize(ARow.size() - std::min(spare, len - width));
+  // Too wide, or exactly as wide and about to run into the text before it:
+  // one blank goes between, and the room is taken from runs of blanks
+  // further left, nearest first, each keeping one blank.
+  size_t need = len - width;
+  if (!ARow.empty() && ARow.back() != ' ') {
+    ARow += ' ';
+    ++need;
+  }
+  for (size_t i = ARow.size(); need > 0 && i >= 2; --i)
+    if (ARow[i - 1] == ' ' && ARow[i - 2] == ' ') {
+      ARow.erase(i - 1, 1);
+      --need;
+    }
   ARow += AText;
 }
 

@@ -30,9 +30,9 @@ void SBReset();
 void SBAdd(const std::string& S, uint8_t A);
 
 // Appends AText right-aligned in AWidth columns. A text as wide as its
-// column or wider is never cut: it takes the room it lacks from the blanks
-// ending the row, keeping one blank before it, and widens the row only
-// when there are not enough.
+// column or wider is never cut: it keeps one blank before it and takes the
+// room it lacks from runs of blanks to its left, so the row keeps its
+// width while there are blanks to spare.
 void AddRight(std::string& ARow, const std::string& AText, int32_t AWidth);
 
 // The colour of a ranked row: the caller's own, else gold, white and
