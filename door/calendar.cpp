@@ -12,6 +12,8 @@
 #include "core/settings.h"
 #include "core/standings.h"
 #include "core/views.h"
+#include "door/colors.h"
+#include "door/header.h"
 #include "door/keyinput.h"
 #include "door/keys.h"
 #include "door/later.h"
@@ -26,20 +28,10 @@ TCalendarState Cal;
 namespace {
 
 // Tile colours: what the day is to the caller.
-constexpr uint8_t A_PLAYED = 47;     // white on green
-constexpr uint8_t A_TODAY = 63;      // white on cyan
-constexpr uint8_t A_MAKEUP = 110;    // yellow on brown
-constexpr uint8_t A_AHEAD = 95;      // white on magenta
-constexpr uint8_t A_DIM = 8;         // dark grey
-constexpr uint8_t A_TEXT = 7;        // light grey
-constexpr uint8_t A_BRIGHT = 15;     // bright white
-constexpr uint8_t A_HEAD = 11;       // light cyan
-constexpr uint8_t A_CYAN = 3;
-constexpr uint8_t A_GOOD = 10;       // light green
-constexpr uint8_t A_WARN = 14;       // yellow
-constexpr uint8_t A_SEALED = 13;     // light magenta
-constexpr uint8_t A_TITLE = 31;      // white on blue
-constexpr uint8_t A_HELP = 23;       // grey on blue
+constexpr uint8_t A_PLAYED = CLR_WHITE + ON_GREEN;
+constexpr uint8_t A_TODAY = CLR_WHITE + ON_CYAN;
+constexpr uint8_t A_MAKEUP = CLR_YELLOW + ON_BROWN;
+constexpr uint8_t A_AHEAD = CLR_WHITE + ON_MAGENTA;
 
 const char kDot = '\xFA';
 const char kLeftMark = '\xAE', kRightMark = '\xAF';
@@ -75,7 +67,7 @@ void DrawTile(int32_t k) {
   ViewDate(k);
   // A sealed play-ahead score never leads its day.
   const bool won = i >= 0 && k <= TodayKey() && LeadsDay(k);
-  uint8_t a = A_DIM;
+  uint8_t a = ATTR_DIM;
   std::string second(7, ' ');
   if (i >= 0) {
     a = st == dsToday ? A_TODAY : A_PLAYED;
@@ -93,14 +85,14 @@ void DrawTile(int32_t k) {
   int32_t x = 0, y = 0;
   TilePos(k, x, y);
   ScrAt(x, y, a, " " + PadL(std::to_string(DayOf(k)), 2) + "    ");
-  if (won) ScrAt(x + 5, y, static_cast<uint8_t>((a & 240) | 14), "*");
+  if (won) ScrAt(x + 5, y, static_cast<uint8_t>((a & 0xF0) | CLR_YELLOW), "*");
   ScrAt(x, y + 1, a, second);
 }
 
 void DrawCursor(int32_t k, bool AOn) {
   int32_t x = 0, y = 0;
   TilePos(k, x, y);
-  const uint8_t a = AOn ? A_BRIGHT : A_TEXT;
+  const uint8_t a = AOn ? ATTR_VALUE : ATTR_PLAIN;
   for (int32_t r = y; r <= y + 1; ++r) {
     ScrAt(x - 1, r, a, std::string(1, AOn ? kRightMark : ' '));
     ScrAt(x + TILE_W, r, a, std::string(1, AOn ? kLeftMark : ' '));
@@ -109,16 +101,16 @@ void DrawCursor(int32_t k, bool AOn) {
 
 std::string StateText(TDayState st, uint8_t& a) {
   switch (st) {
-    case dsToday: a = A_HEAD; return "Ready to play";
-    case dsOpen: a = A_WARN; return "Open for make-up";
-    case dsAhead: a = A_SEALED; return "Open to play ahead";
-    case dsClosed: a = A_DIM; return "Missed - closed";
+    case dsToday: a = CLR_LIGHTCYAN; return "Ready to play";
+    case dsOpen: a = ATTR_WARN; return "Open for make-up";
+    case dsAhead: a = CLR_LIGHTMAGENTA; return "Open to play ahead";
+    case dsClosed: a = ATTR_DIM; return "Missed - closed";
     case dsFuture:
-      a = A_DIM;
+      a = ATTR_DIM;
       return AheadOpensOn() != 0 ? "Ahead from the " + Ordinal(AheadOpensOn()) : "Not dealt yet";
     case dsBefore: break;
   }
-  a = A_DIM;
+  a = ATTR_DIM;
   return "Before the start";
 }
 
@@ -143,24 +135,24 @@ void DrawMonthPart() {
   std::string head = std::string("YOUR ") + MONTHABBR[Cal.M];
   for (char& c : head) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
   if (View.ViewIsLeague) head += std::string(" ") + kDot + " LEAGUE";
-  Side(10, A_HEAD, head);
-  Side(11, A_TEXT, "Played  " + std::to_string(played) + " of " + std::to_string(dealt));
+  Side(10, ATTR_COLHEAD, head);
+  Side(11, ATTR_PLAIN, "Played  " + std::to_string(played) + " of " + std::to_string(dealt));
   if (r > 0) {
     const TStand& me = st[static_cast<size_t>(r - 1)];
-    Side(12, A_TEXT, "Points  " + Commas(me.Total));
-    Side(13, A_TEXT, "Rank    #" + std::to_string(r) + " of " + std::to_string(st.size()));
-    Side(14, A_TEXT, "Wins    " + std::to_string(me.Wins));
+    Side(12, ATTR_PLAIN, "Points  " + Commas(me.Total));
+    Side(13, ATTR_PLAIN, "Rank    #" + std::to_string(r) + " of " + std::to_string(st.size()));
+    Side(14, ATTR_PLAIN, "Wins    " + std::to_string(me.Wins));
   } else {
-    Side(12, A_DIM, "Points  -");
-    Side(13, A_DIM, "Rank    -");
-    Side(14, A_DIM, "Wins    -");
+    Side(12, ATTR_DIM, "Points  -");
+    Side(13, ATTR_DIM, "Rank    -");
+    Side(14, ATTR_DIM, "Wins    -");
   }
   if (banked > 0)
-    Side(15, A_SEALED, "Ahead   " + std::to_string(banked) + " banked");
+    Side(15, ATTR_SEALED, "Ahead   " + std::to_string(banked) + " banked");
   else
-    Side(15, A_TEXT, "");
+    Side(15, ATTR_PLAIN, "");
 
-  Side(16, A_HEAD, "KEY");
+  Side(16, ATTR_COLHEAD, "KEY");
   struct TSwatch {
     const char* Cells;
     uint8_t A;
@@ -169,46 +161,46 @@ void DrawMonthPart() {
   static const std::string kMissed = std::string(" ") + kDot + kDot + " ";
   const TSwatch keys[] = {
       {"    ", A_PLAYED, "Played"},         {"    ", A_TODAY, "Today"}, {"    ", A_MAKEUP, "Make-up open"},
-      {kMissed.c_str(), A_DIM, "Missed / later"}, {"  * ", A_WARN, "You lead it"}, {"    ", A_AHEAD, "Play ahead"},
+      {kMissed.c_str(), ATTR_DIM, "Missed / later"}, {"  * ", ATTR_WARN, "You lead it"}, {"    ", A_AHEAD, "Play ahead"},
   };
   const int32_t n = Settings.CfgAhead > 0 ? 6 : 5;
   for (int32_t j = 0; j < n; ++j) {
     ScrAt(SX, 17 + j, keys[j].A, keys[j].Cells);
-    ScrAt(SX + 5, 17 + j, A_TEXT, keys[j].Label);
+    ScrAt(SX + 5, 17 + j, ATTR_PLAIN, keys[j].Label);
   }
 }
 
 void DrawSide() {
   const TDayState st = DayStateOf(Cal.Sel);
   const int32_t i = MineOn(Cal.Sel);
-  ScrAt(SX, 3, A_HEAD, "SELECTED DAY");
-  Side(4, A_BRIGHT, FmtDateLong(Cal.Sel));
+  ScrAt(SX, 3, ATTR_COLHEAD, "SELECTED DAY");
+  Side(4, ATTR_VALUE, FmtDateLong(Cal.Sel));
   if ((st == dsBefore || st == dsFuture) && i < 0)
-    Side(5, A_DIM, "");
+    Side(5, ATTR_DIM, "");
   else
-    Side(5, A_TEXT, std::string(KINDNAME[BoardKindOf(Cal.Sel)]) + " board");
+    Side(5, ATTR_PLAIN, std::string(KINDNAME[BoardKindOf(Cal.Sel)]) + " board");
   if (i >= 0) {
-    Side(6, A_GOOD, "You: " + Commas(ScoreOf(i)));
+    Side(6, ATTR_GOOD, "You: " + Commas(ScoreOf(i)));
   } else {
-    uint8_t a = A_DIM;
+    uint8_t a = ATTR_DIM;
     const std::string s = StateText(st, a);
     Side(6, a, s);
   }
 
   ViewDate(Cal.Sel);
   const int32_t w = DayWinner(Cal.Sel);
-  Side(9, A_DIM, "");
+  Side(9, ATTR_DIM, "");
   if (w >= 0) {
     const TPlayRec& top = View.VPlays[static_cast<size_t>(w)];
-    Side(7, A_TEXT, "Top: " + Commas(top.Score));
-    Side(8, A_TEXT, " " + top.Name.Str());
-    if (View.ViewIsLeague) Side(9, A_DIM, " " + BbsFit(VBbsOf(w), 18));
+    Side(7, ATTR_PLAIN, "Top: " + Commas(top.Score));
+    Side(8, ATTR_PLAIN, " " + top.Name.Str());
+    if (View.ViewIsLeague) Side(9, ATTR_DIM, " " + BbsFit(VBbsOf(w), 18));
   } else if (i >= 0 && Cal.Sel > TodayKey()) {
-    Side(7, A_SEALED, "Sealed until then");
-    Side(8, A_DIM, "");
+    Side(7, ATTR_SEALED, "Sealed until then");
+    Side(8, ATTR_DIM, "");
   } else {
-    Side(7, A_DIM, "");
-    Side(8, A_DIM, "");
+    Side(7, ATTR_DIM, "");
+    Side(8, ATTR_DIM, "");
   }
   if (Cal.Full) DrawMonthPart();
 }
@@ -223,22 +215,20 @@ void DrawAll() {
   Cal.Shown = Cal.Y * 100 + Cal.M;
   Cal.Note.clear();  // the clear below takes the note off the screen
   FindMine();
-  ScrClear();
-  ScrCursor(false);
-  ScrBar(1, A_TITLE, "Tumbrix", "CALENDAR", Settings.PlayerName);
+  OpenScreen("CALENDAR");
 
   const std::string pre = Cal.First / 100 < Cal.Shown ? std::string(1, kLeftMark) + "  " : "   ";
   const std::string post = Cal.Last / 100 > Cal.Shown ? "  " + std::string(1, kRightMark) : "   ";
   const std::string t = pre + FmtMonth(Cal.Shown) + post;
-  ScrAt((55 - static_cast<int32_t>(t.size())) / 2 + CAL_X, 2, A_BRIGHT, t);
-  for (int32_t i = 0; i < 7; ++i) ScrAt(i * 8 + CAL_X, 3, A_CYAN, PadC(DOWABBR[i + 1], TILE_W));
+  ScrAt((55 - static_cast<int32_t>(t.size())) / 2 + CAL_X, 2, ATTR_VALUE, t);
+  for (int32_t i = 0; i < 7; ++i) ScrAt(i * 8 + CAL_X, 3, ATTR_FRAME, PadC(DOWABBR[i + 1], TILE_W));
 
   for (int32_t d = 1; d <= MonthDays(Cal.Y, Cal.M); ++d) DrawTile(Cal.Shown * 100 + d);
   DrawCursor(Cal.Sel, true);
   Cal.Full = true;
   DrawSide();
   Cal.Full = false;
-  ScrBar(24, A_HELP, "", "Arrows Move   , . Month   T Today   ENTER Play / View   ESC Back", "");
+  HelpBar("Arrows Move   , . Month   T Today   ENTER Play / View   ESC Back");
 }
 
 int32_t Clamp(int32_t k) { return k < Cal.First ? Cal.First : (k > Cal.Last ? Cal.Last : k); }
@@ -255,7 +245,7 @@ void MoveTo(int32_t ANew) {
   DrawCursor(old, false);
   DrawCursor(Cal.Sel, true);
   DrawSide();
-  if (!Cal.Note.empty()) SetNote("", A_TEXT);
+  if (!Cal.Note.empty()) SetNote("", ATTR_PLAIN);
 }
 
 void MoveMonth(int32_t ADelta) {
@@ -284,7 +274,7 @@ void DayAction() {
     DrawAll();
     return;
   }
-  uint8_t a = A_WARN;
+  uint8_t a = ATTR_WARN;
   const std::string note = DayNote(k, a);
   if (!note.empty()) SetNote(note, a);
 }
@@ -310,10 +300,10 @@ int32_t CalFirstDay(int32_t AStart, int32_t AToday) {
 std::string DayNote(int32_t DateKey, uint8_t& A) {
   const int32_t mine = FindPlay(Settings.PlayerName, DateKey);
   if (DateKey > TodayKey() && mine >= 0) {
-    A = A_SEALED;
+    A = ATTR_SEALED;
     return "Banked: " + Commas(ScoreOf(mine)) + ".  It joins the scoreboards on " + FmtDateShort(DateKey) + ".";
   }
-  A = A_WARN;
+  A = ATTR_WARN;
   if (DateKey > TodayKey() && AheadOpensOn() != 0)
     return std::string("The rest of ") + MONTHNAME[DateKey / 100 % 100] + " opens for play-ahead on the " +
            Ordinal(AheadOpensOn()) + ".";
