@@ -18,6 +18,7 @@
 #include "door/keys.h"
 #include "door/later.h"
 #include "door/playday.h"
+#include "door/scoreboards.h"
 #include "door/screen.h"
 #include "door/text.h"
 

@@ -4,8 +4,6 @@
 #pragma once
 #include <string>
 
-#include "core/views.h"
-
 namespace tx {
 
 // League client: no sync is ever due, a sync does nothing and succeeds,

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "kvdoor/datetime.h"
+#include "platform/datetime.h"
 #include "kvdoor/door.h"
 #include "kvdoor/dropinfo.h"
 #include "kvdoor/strutil.h"
