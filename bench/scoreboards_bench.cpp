@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/datekeys.h"
-#include "core/fileio.h"
+#include "platform/fileio.h"
 #include "core/scores.h"
 #include "core/settings.h"
 #include "core/views.h"
