@@ -16,8 +16,8 @@
 #include "door/header.h"
 #include "door/keyinput.h"
 #include "door/keys.h"
-#include "door/later.h"
 #include "door/playday.h"
+#include "door/scoreboards.h"
 #include "door/screen.h"
 #include "door/text.h"
 

@@ -1,12 +1,8 @@
 // Stand-ins for the parts of the door that are not built yet: the league
-// client's sync and status line and the scoreboards. Each
-// keeps the signature its real version will have, so replacing it means
-// deleting it here and nothing else.
+// client's sync and status line. Each keeps the signature its real version
+// will have, so replacing it means deleting it here and nothing else.
 #pragma once
-#include <cstdint>
 #include <string>
-
-#include "core/views.h"
 
 namespace tx {
 
@@ -15,8 +11,5 @@ namespace tx {
 bool LeagueDue();
 bool LeagueSync(bool AForce);
 std::string LeagueStatus();
-
-// The scoreboards: a short note that they are on the way.
-void Scoreboards(int32_t ABoard, int32_t APage);
 
 }  // namespace tx

@@ -17,6 +17,7 @@
 #include "door/logo.h"
 #include "door/msgbox.h"
 #include "door/playday.h"
+#include "door/scoreboards.h"
 #include "door/screen.h"
 #include "door/text.h"
 #include "door/ticks.h"

@@ -19,6 +19,28 @@ void SBAdd(const std::string& S, uint8_t A) {
   SB.SBAttr.push_back(A);
 }
 
+void AddRight(std::string& ARow, const std::string& AText, int32_t AWidth) {
+  const size_t len = AText.size(), width = static_cast<size_t>(std::max(AWidth, 0));
+  if (len < width) {
+    ARow += std::string(width - len, ' ') + AText;
+    return;
+  }
+  // Too wide, or exactly as wide and about to run into the text before it:
+  // one blank goes between, and the room is taken from runs of blanks
+  // further left, nearest first, each keeping one blank.
+  size_t need = len - width;
+  if (!ARow.empty() && ARow.back() != ' ') {
+    ARow += ' ';
+    ++need;
+  }
+  for (size_t i = ARow.size(); need > 0 && i >= 2; --i)
+    if (ARow[i - 1] == ' ' && ARow[i - 2] == ' ') {
+      ARow.erase(i - 1, 1);
+      --need;
+    }
+  ARow += AText;
+}
+
 uint8_t RankAttr(int32_t ARank, bool AMine) {
   if (AMine) return ATTR_MINE;
   switch (ARank) {

@@ -29,6 +29,12 @@ void SBReset();
 // Appends a row, cut to SB_WIDTH, in attribute A.
 void SBAdd(const std::string& S, uint8_t A);
 
+// Appends AText right-aligned in AWidth columns. A text as wide as its
+// column or wider is never cut: it keeps one blank before it and takes the
+// room it lacks from runs of blanks to its left, so the row keeps its
+// width while there are blanks to spare.
+void AddRight(std::string& ARow, const std::string& AText, int32_t AWidth);
+
 // The colour of a ranked row: the caller's own, else gold, white and
 // bronze for the first three places and grey below.
 uint8_t RankAttr(int32_t ARank, bool AMine);
