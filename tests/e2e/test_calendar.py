@@ -165,6 +165,8 @@ class ThisMonth(CalendarTest):
         self.assertEqual((self.panel(d, 6), self.panel(d, 7), self.panel(d, 8)),
                          ("You: 1,234", "Top: 1,234", " Tester"))
         self.key(d, ENTER, "SCOREBOARDS")
+        self.assertIn("Mon Oct 5, 2026", d.row(4))  # that day's board, the caller's row first
+        self.assertTrue(any(r.startswith("   1  Tester") for r in d.screen.display), d.dump())
         self.key(d, ESC, "CALENDAR")
         self.assertEqual(self.panel(d, 4), "Mon Oct 5, 2026")
 
@@ -246,6 +248,19 @@ class AheadPending(CalendarTest):
         self.key(d, RIGHT * 12 + ENTER, "dealt")
         self.assertEqual(self.note(d), "That board has not been dealt yet.")
         self.assertEqual(self.panel(d, 6), "Not dealt yet")
+
+
+class League(CalendarTest):
+    """A BBS in a league since Oct 1: the panel speaks for the league."""
+    INI = ("StartDate=20261001\nInterBBS=1\nLeagueServer=127.0.0.1:1\nBBSName=Here BBS\nLeagueName=Test\n"
+           "LeagueID=7\nLeagueBBS=3\nLeagueFrom=20261001\nLeagueSeed=99\n")
+
+    def test_league_panel(self):
+        d = self.open(20261013, self.INI, [rec("Tester", 20261005, 500), rec("Zed", 20261005, 900)])
+        self.assertEqual(self.panel(d, 10), "YOUR OCT %s LEAGUE" % DOT)
+        self.key(d, LEFT * 8)
+        self.assertEqual([self.panel(d, y) for y in (4, 6, 7, 8, 9)],
+                         ["Mon Oct 5, 2026", "You: 500", "Top: 900", " Zed", " Here BBS"])
 
 
 if __name__ == "__main__":
