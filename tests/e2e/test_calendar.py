@@ -35,7 +35,7 @@ def rec(name, date, score, played=None, status=1, lines=0):
 
 
 class CalendarTest(unittest.TestCase):
-    def open(self, today, ini, recs=()):
+    def open(self, today, ini, recs=(), key="c"):
         door = Door()
         self.addCleanup(door.close)
         with open(door.file("tumbrix.ini"), "w") as f:
@@ -44,7 +44,10 @@ class CalendarTest(unittest.TestCase):
             f.write(b"".join(recs))
         d = door.start_socket(["-T%d" % today])
         to_home(d)
-        d.send("c")
+        d.send(key)
+        if key == "p":
+            d.wait_for("ALREADY PLAYED")
+            d.send("y")
         d.wait_for("CALENDAR")
         d.settle(0.2)
         return d
@@ -248,6 +251,15 @@ class AheadPending(CalendarTest):
         self.key(d, RIGHT * 12 + ENTER, "dealt")
         self.assertEqual(self.note(d), "That board has not been dealt yet.")
         self.assertEqual(self.panel(d, 6), "Not dealt yet")
+
+
+class FromThePlayItem(CalendarTest):
+    def test_today_played_opens_on_the_latest_make_up(self):
+        recs = ThisMonth.RECS + [rec("Tester", 20261024, 10)]
+        d = self.open(20261024, ThisMonth.INI, recs, key="p")
+        self.assertEqual(self.panel(d, 4), "Fri Oct 23, 2026")
+        self.assertEqual(self.panel(d, 6), "Open for make-up")
+        self.assertEqual(self.tile(d, 20261024)[1], "    10 ")
 
 
 class League(CalendarTest):
