@@ -6,7 +6,7 @@ import datetime
 import struct
 import unittest
 
-from doorharness import Door, ENTER, ESC, LEFT, RIGHT, UP, DOWN
+from doorharness import Door, EMULATOR, ENTER, ESC, LEFT, RIGHT, UP, DOWN
 from doorvisit import REC, records, to_home
 from test_board import play_out
 
@@ -14,6 +14,9 @@ NAMES = ["black", "red", "green", "brown", "blue", "magenta", "cyan", "white"]
 ANSI = [0, 4, 2, 6, 1, 5, 3, 7]
 PGUP, PGDN = b"\x1b[5~", b"\x1b[6~"
 LMARK, RMARK, DOT = "\u00ab", "\u00bb", "\u00b7"
+# How long the door must stay quiet before a screen counts as drawn: longer
+# under an emulator, where the answer to a key takes its time to start.
+QUIET = 0.6 if EMULATOR else 0.15
 
 
 def colours(attr):
@@ -49,7 +52,7 @@ class CalendarTest(unittest.TestCase):
             d.wait_for("ALREADY PLAYED")
             d.send("y")
         d.wait_for("CALENDAR")
-        d.settle(0.2)
+        d.settle(max(0.2, QUIET))
         return d
 
     def tile(self, d, key):
@@ -68,7 +71,7 @@ class CalendarTest(unittest.TestCase):
         d.send(k)
         if expect:
             d.wait_for(expect)
-        d.settle(0.15)
+        d.settle(QUIET)
 
     def note(self, d):
         return d.row(23).strip()
