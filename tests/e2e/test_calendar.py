@@ -165,6 +165,15 @@ class ThisMonth(CalendarTest):
                 self.key(d, ENTER, "That day is closed")
                 self.assertEqual(self.note(d), text)
 
+        # Today and a day open ahead go to their briefing; Escape there comes back.
+        for keys, day in ((b"t", "Sat Oct 24, 2026"), (b"t" + RIGHT * 2, "Mon Oct 26, 2026")):
+            with self.subTest(day=day):
+                self.key(d, keys + ENTER, "ENTER  drop in")
+                self.assertTrue(any(day in r for r in d.screen.display[:4]), d.dump())
+                self.key(d, ESC, "CALENDAR")
+                self.assertEqual(self.panel(d, 4), day)
+        self.assertEqual(len(records(d)), len(self.RECS))  # a briefing left plays nothing
+
         # A played day opens its board, and the calendar comes back.
         self.key(d, b"t" + UP * 2 + LEFT * 5)
         self.assertEqual(self.panel(d, 4), "Mon Oct 5, 2026")
