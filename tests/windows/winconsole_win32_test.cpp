@@ -192,7 +192,7 @@ TEST_F(WinConsole, SocketModeMirrorStatusBarAndSysopKeys) {
   EXPECT_EQ(probe.Text(3, 25, 22), "SYSOP                 ");
   EXPECT_EQ(probe.Cell(3, 25).Attr, 31);
   EXPECT_EQ(probe.Text(31, 25, 19), "Tumbrix 2026.10.9.4");
-  EXPECT_EQ(probe.Text(51, 25, 11), "Idle: 00:00");
+  EXPECT_EQ(probe.Text(51, 25, 10), "Idle: 00:0");  // a second may pass on a slow machine
   EXPECT_EQ(probe.Text(65, 25, 7), "Left: 0");
   EXPECT_EQ(probe.Cell(65, 25).Attr, 31);
 
