@@ -1,8 +1,8 @@
 #include "core/datalock.h"
 
-#include "core/fileio.h"
+#include "platform/fileio.h"
 #include "core/settings.h"
-#include "kvdoor/clock.h"
+#include "platform/clock.h"
 
 namespace tx {
 

@@ -3,7 +3,7 @@
 #include "door/screen.h"
 #include "door/ticks.h"
 #include "kvdoor/comm.h"
-#include "kvdoor/datetime.h"
+#include "platform/datetime.h"
 #include "kvdoor/door.h"
 
 namespace tx {

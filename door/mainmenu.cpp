@@ -20,7 +20,7 @@
 #include "door/text.h"
 #include "door/ticks.h"
 #include "door/words.h"
-#include "kvdoor/clock.h"
+#include "platform/clock.h"
 
 namespace tx {
 

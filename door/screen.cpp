@@ -6,7 +6,7 @@
 #include "kvdoor/ansi.h"
 #include "kvdoor/crt2.h"
 #include "kvdoor/door.h"
-#include "kvdoor/tgtplat.h"
+#include "platform/tgtplat.h"
 
 namespace tx {
 

@@ -3,12 +3,12 @@
 
 #include <cstdlib>
 
-#include "kvdoor/clock.h"
+#include "platform/clock.h"
 #include "kvdoor/comm.h"
 #include "kvdoor/console.h"
 #include "kvdoor/crt2.h"
 #include "kvdoor/dropfile.h"
-#include "kvdoor/tgtplat.h"
+#include "platform/tgtplat.h"
 
 namespace kv {
 

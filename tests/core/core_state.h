@@ -6,7 +6,7 @@
 
 #include "core/datalock.h"
 #include "core/datekeys.h"
-#include "core/fileio.h"
+#include "platform/fileio.h"
 #include "core/playrec.h"
 #include "core/scores.h"
 #include "core/settings.h"

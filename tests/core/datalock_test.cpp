@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/fileio.h"
+#include "platform/fileio.h"
 #include "core_state.h"
-#include "kvdoor/clock.h"
+#include "platform/clock.h"
 #include "support/spawn.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "kvdoor/clock.h"
+#include "platform/clock.h"
 
 namespace {
 

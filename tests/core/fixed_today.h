@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "core/datekeys.h"
-#include "kvdoor/clock.h"
+#include "platform/clock.h"
 
 namespace txtest {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/fileio.h"
+#include "platform/fileio.h"
 #include "core/scores.h"
 #include "core_state.h"
 #include "support/spawn.h"

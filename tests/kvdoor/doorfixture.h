@@ -8,7 +8,7 @@
 #include <string>
 
 #include "fakelink.h"
-#include "kvdoor/clock.h"
+#include "platform/clock.h"
 #include "kvdoor/comm.h"
 #include "kvdoor/console.h"
 #include "kvdoor/crt2.h"

@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "doorfixture.h"
-#include "kvdoor/tgtplat.h"
+#include "platform/tgtplat.h"
 #include "support/sockpair.h"
 #include "support/tempdir.h"
 
