@@ -3,6 +3,7 @@
 // writes), rendered on an in-memory screen, and the cursor must stay on it.
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string_view>
 
 #include "kvdoor/ansiterm.h"
