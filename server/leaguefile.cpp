@@ -125,7 +125,7 @@ std::string MismatchText(const TLeagueHeader& h, const TLeagueParams& p) {
          "  a new league: delete league.dat and the LeagueID line, then run again.";
 }
 
-bool CreateFile(const TLeagueParams& p) {
+bool MakeLeagueFile(const TLeagueParams& p) {
   TLeagueHeader h;
   h.LeagueID = p.LeagueID;
   h.Seed = p.Seed;
@@ -256,7 +256,7 @@ bool LoadData(const std::string& ADir, const TLeagueParams& AParams, bool AListM
   d.ReadRecs = reader;
   d.Path = ADir + LEAGUE_FILE;
   if (AListMode && !PathExists(d.Path)) return true;
-  if (!AListMode && !PathExists(d.Path) && !CreateFile(AParams)) {
+  if (!AListMode && !PathExists(d.Path) && !MakeLeagueFile(AParams)) {
     AFatal = "Cannot create " + d.Path;
     return false;
   }

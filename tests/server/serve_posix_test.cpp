@@ -63,6 +63,40 @@ TEST(ServePosix, AJoinWhoseOkCannotBeSentIsUndone) {
   SrvMain.Dir.clear();
 }
 
+TEST(ServePosix, ScoresAnsweredOkAreFlushedBeforeTheConversationEnds) {
+  txtest::TempDir dir;
+  SrvMain.Dir = dir.Dir();
+  Cfg = TSrvSettings{};
+  Cfg.LeagueID = 7;
+  Cfg.Seed = 9;
+  Cfg.Created = 20200101;
+  Registry = TRegistry{};
+  Bans = TBans{};
+  Protocol = TProtocol{};
+  std::FILE* quiet = std::fopen("/dev/null", "w");
+  SrvLog.Console = quiet;
+  std::string err;
+  ASSERT_TRUE(LoadBbses(dir.Dir(), err));
+  ASSERT_TRUE(LoadData(dir.Dir(), {7, 9, 50, true, 20200101}, false, err)) << err;
+  txtest::TSockPair pair;
+  ASSERT_TRUE(pair.Open());
+  ASSERT_TRUE(txtest::SockSend(pair.Caller,
+                               "TMBX1\tHELLO\tFlusher\t-\tv\r\n"
+                               "PUT\t20200105\t20200105\t1\t10\t1\t50\t0\t0\t1\t0\t60\tAnn\r\nBYE\r\n"));
+  {
+    tx::TLineConn conn(pair.Door, 2000, 5000);
+    pair.Door = -1;
+    Serve(conn);
+  }
+  EXPECT_EQ(LeagueData.RecCount, 1);
+  EXPECT_FALSE(LeagueData.Unflushed) << "what was answered OK is on the disk";
+  LeagueData = TLeagueData{};
+  Registry = TRegistry{};
+  SrvLog.Console = stdout;
+  std::fclose(quiet);
+  SrvMain.Dir.clear();
+}
+
 // A server whose files may not grow past 4096 bytes: league.dat holds 56 slots.
 TEST(ServePosix, AScoreThatCannotBeWrittenIsNeverAnsweredOk) {
   txtest::TServerProc srv(
