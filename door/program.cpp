@@ -10,6 +10,7 @@
 #include "core/startup.h"
 #include "door/keyfile.h"
 #include "door/keyinput.h"
+#include "door/lgcache.h"
 #include "door/later.h"
 #include "door/mainmenu.h"
 #include "door/playday.h"
@@ -105,6 +106,7 @@ void OnTimeUp() {
 }
 
 void InstallDoorHooks() {
+  InstallLeagueLoader();
   Program.PrevLocalLogin = kv::DoorOnLocalLogin;
   Program.PrevHangup = kv::DoorOnHangup;
   Program.PrevTimeOut = kv::DoorOnTimeOut;
