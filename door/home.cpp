@@ -13,6 +13,7 @@
 #include "core/views.h"
 #include "door/keymap.h"
 #include "door/later.h"
+#include "door/lgstatus.h"
 #include "door/logo.h"
 #include "door/screen.h"
 #include "door/shapes.h"

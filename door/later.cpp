@@ -9,10 +9,6 @@
 
 namespace tx {
 
-bool LeagueDue() { return false; }
-bool LeagueSync(bool) { return true; }
-std::string LeagueStatus() { return {}; }
-
 void Calendar(int32_t ADateKey) {
   int32_t day = ADateKey;
   if (day == 0) day = LatestMakeup();

@@ -7,6 +7,7 @@
 #include "core/bytes.h"
 #include "core/scores.h"
 #include "core/settings.h"
+#include "door/lgfields.h"
 #include "door/lgstate.h"
 
 namespace tx {
@@ -20,52 +21,6 @@ constexpr int64_t CHUNK_RECS = 16384;
 // thousand; a longer file is read only this far.
 constexpr int64_t MAX_LIST_BYTES = 4 * 1024 * 1024;
 
-// ---- protocol field helpers (stand-ins until the core has them) ----
-std::string_view FieldOf(std::string_view S, int N) {
-  if (N < 1) return {};
-  for (int i = 1; i < N; ++i) {
-    const size_t tab = S.find('\t');
-    if (tab == std::string_view::npos) return {};
-    S.remove_prefix(tab + 1);
-  }
-  return S.substr(0, S.find('\t'));
-}
-
-int64_t FieldNum(std::string_view S, int N, int64_t ADefault) {
-  std::string_view f = FieldOf(S, N);
-  while (!f.empty() && static_cast<unsigned char>(f.front()) <= 32) f.remove_prefix(1);
-  while (!f.empty() && static_cast<unsigned char>(f.back()) <= 32) f.remove_suffix(1);
-  size_t i = 0;
-  bool neg = false;
-  if (i < f.size() && (f[i] == '+' || f[i] == '-')) neg = f[i++] == '-';
-  if (i == f.size()) return ADefault;
-  uint64_t v = 0;
-  const uint64_t limit = neg ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1;
-  for (; i < f.size(); ++i) {
-    if (f[i] < '0' || f[i] > '9') return ADefault;
-    const uint64_t d = static_cast<uint64_t>(f[i] - '0');
-    if (v > (limit - d) / 10) return ADefault;
-    v = v * 10 + d;
-  }
-  return neg ? static_cast<int64_t>(0 - v) : static_cast<int64_t>(v);
-}
-
-std::string Clean(std::string_view S, size_t AMax) {
-  std::string r;
-  for (char c : S) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 32 || b == 127 || b == 255) c = ' ';
-    if (c == ' ') {
-      if (!r.empty() && r.back() != ' ') r += c;
-    } else {
-      r += c;
-    }
-  }
-  if (r.size() > AMax) r.resize(AMax);
-  while (!r.empty() && r.back() == ' ') r.pop_back();
-  return r;
-}
-// ---- end of stand-ins ----
 
 // A name already as cleaning would leave it: no control bytes, no space at
 // either end, no two spaces in a row. Most cached names are, and skip the copy.
@@ -163,15 +118,15 @@ void ParseBbsList(std::string_view AText) {
     const size_t lf = AText.find('\n');
     const std::string_view line = AText.substr(0, lf);
     AText.remove_prefix(lf == std::string_view::npos ? AText.size() : lf + 1);
-    const auto n = static_cast<int32_t>(FieldNum(line, 1, 0));
+    const auto n = static_cast<int32_t>(FieldInt(line, 1, 0));
     if (n < 1 || n > MAX_BBS_NUMBER) continue;
     const auto at = static_cast<size_t>(n);
     if (at >= Scores.BbsNames.size()) {
       Scores.BbsNames.resize(at + 1);
       Scores.BbsHidden.resize(at + 1, false);
     }
-    Scores.BbsHidden[at] = (FieldNum(line, 2, 0) & 1) != 0;
-    Scores.BbsNames[at] = Clean(FieldOf(line, 3), 30);
+    Scores.BbsHidden[at] = (FieldInt(line, 2, 0) & 1) != 0;
+    Scores.BbsNames[at] = CleanText(Field(line, 3), 30);
   }
 }
 
@@ -198,7 +153,7 @@ bool TakeCached(const uint8_t* ARec) {
   if (Scores.BbsNames[bbs].empty() || Scores.BbsHidden[bbs]) return false;
   TPlayRec r = DecodePlay(play);
   if (!IsClean(r.Name.View())) {
-    const std::string name = Clean(r.Name.View(), NAME_CHARS);
+    const std::string name = CleanText(r.Name.View(), NAME_CHARS);
     if (name.empty()) return false;
     r.Name.Set(name);
   }

@@ -13,6 +13,7 @@
 #include "door/keyinput.h"
 #include "door/keys.h"
 #include "door/later.h"
+#include "door/lgsync.h"
 #include "door/logo.h"
 #include "door/msgbox.h"
 #include "door/playday.h"

@@ -12,6 +12,7 @@
 #include "door/keyinput.h"
 #include "door/lgcache.h"
 #include "door/later.h"
+#include "door/lgsync.h"
 #include "door/mainmenu.h"
 #include "door/playday.h"
 #include "door/screen.h"
