@@ -1,0 +1,8 @@
+// (Stand-in until the ban list lands.)
+#pragma once
+
+namespace srv {
+
+void LoadBans(bool AAnnounce);
+
+}  // namespace srv
