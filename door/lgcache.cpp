@@ -7,7 +7,7 @@
 #include "core/bytes.h"
 #include "core/scores.h"
 #include "core/settings.h"
-#include "door/lgfields.h"
+#include "core/protofields.h"
 #include "door/lgstate.h"
 
 namespace tx {

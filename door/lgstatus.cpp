@@ -6,7 +6,7 @@
 #include "core/datekeys.h"
 #include "core/league.h"
 #include "core/settings.h"
-#include "door/lgfields.h"
+#include "core/protofields.h"
 #include "door/lgstate.h"
 
 namespace tx {

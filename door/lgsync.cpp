@@ -4,10 +4,11 @@
 
 #include "core/datekeys.h"
 #include "core/league.h"
+#include "core/lineconn.h"
 #include "core/scores.h"
 #include "core/settings.h"
 #include "door/lgcache.h"
-#include "door/lgfields.h"
+#include "core/protofields.h"
 #include "door/lgstate.h"
 #include "platform/fileio.h"
 
@@ -16,6 +17,26 @@ namespace tx {
 TSyncHooks SyncHooks;
 
 namespace {
+
+// The league server over TCP.
+class TNetLink : public TLgLink {
+ public:
+  explicit TNetLink(std::unique_ptr<TLineConn> AConn) : conn_(std::move(AConn)) {}
+  bool WriteText(const std::string& S) override { return conn_->WriteText(S); }
+  bool ReadLine(std::string& S) override { return conn_->ReadLine(S); }
+  bool Expired() override { return conn_->Expired(); }
+
+ private:
+  std::unique_ptr<TLineConn> conn_;
+};
+
+std::unique_ptr<TLgLink> NetDial(const std::string& AHost, uint16_t APort) {
+  // The platform's words are not shown: every failure text names the host only.
+  std::string error;
+  std::unique_ptr<TLineConn> conn = NetConnect(AHost, APort, CONNECT_MS, IO_MS, TOTAL_MS, error);
+  if (!conn) return nullptr;
+  return std::make_unique<TNetLink>(std::move(conn));
+}
 
 const std::string kCannotWriteCache = "cannot write tumbrix.lgr";
 const std::string kCannotWriteState = "cannot write tumbrix.lgs";
@@ -34,12 +55,6 @@ bool PlausibleKey(const std::string& AKey) {
   for (char c : AKey)
     if (c < 33 || c > 126) return false;
   return true;
-}
-
-std::string Trimmed(const std::string& s) {
-  const size_t a = s.find_first_not_of(" \t\r\n");
-  if (a == std::string::npos) return {};
-  return s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
 }
 
 // Records a failed attempt; when even the state file cannot take it, this
@@ -111,11 +126,11 @@ std::string Greet(TLgLink& C, const std::string& AHost) {
   const TCoreSettings& s = Settings;
   const std::string key = s.LgKey.empty() ? "-" : s.LgKey;
   std::string r;
-  if (!C.WriteLine(std::string("TMBX1\tHELLO\t") + CleanText(s.CfgBBSName, 30) + "\t" + key + "\t" + GAME_VER) ||
+  if (!C.WriteLine(std::string(PROTO_HELLO) + "\tHELLO\t" + CleanText(s.CfgBBSName, 30) + "\t" + key + "\t" + GAME_VER) ||
       !C.ReadLine(r))
     return "no answer from " + AHost;
   if (Field(r, 1) == "ERR") return std::string(SERVER_SAYS) + CleanText(Field(r, 3), 70);
-  const std::string newKey = Trimmed(Field(r, 3));
+  const std::string newKey(TrimText(Field(r, 3)));
   if (Field(r, 1) != "OK" || FieldInt(r, 2, 0) < 1 || FieldInt(r, 4, 0) == 0 || FieldInt(r, 6, 0) == 0 ||
       !PlausibleKey(newKey))
     return AHost + " is not a Tumbrix league server";
@@ -274,7 +289,7 @@ bool LeagueSync(bool AForce) {
   std::string host;
   uint16_t port = 0;
   SplitHost(Settings.CfgServer, host, port);
-  std::unique_ptr<TLgLink> link = SyncHooks.Dial ? SyncHooks.Dial(host, port) : nullptr;
+  std::unique_ptr<TLgLink> link = (SyncHooks.Dial ? SyncHooks.Dial : NetDial)(host, port);
   if (!link) {
     Fail("cannot reach " + host);
     return false;

@@ -29,7 +29,7 @@ class TLgLink {
 
 struct TSyncHooks {
   // Connects to the league server; nullptr when no connection results.
-  // The platform's TCP connection when not set.
+  // The league server over TCP when not set.
   std::unique_ptr<TLgLink> (*Dial)(const std::string& AHost, uint16_t APort) = nullptr;
 };
 extern TSyncHooks SyncHooks;

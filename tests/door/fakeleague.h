@@ -26,6 +26,18 @@ struct FakeLeague {
   std::vector<std::string> Lines;   // every line received
   int Gets = 0;
 
+  // What the server sends back for one line it received ("" for BYE).
+  std::string Reply(const std::string& L) {
+    Lines.push_back(L);
+    if (L.rfind("TMBX1\tHELLO\t", 0) == 0) return Hello.empty() ? std::string() : Hello + "\r\n";
+    if (L.rfind("PUT\t", 0) == 0) return OnPut(L) + "\r\n";
+    if (L.rfind("GET\t", 0) == 0) {
+      ++Gets;
+      return OnGet(std::stoll(L.substr(4)));
+    }
+    return {};
+  }
+
   int Count(const std::string& APrefix) const {
     int n = 0;
     for (const std::string& l : Lines)
@@ -49,8 +61,7 @@ class FakeLeagueLink : public tx::TLgLink {
       const size_t lf = S.find("\r\n", at);
       const std::string line = S.substr(at, lf - at);
       at = lf == std::string::npos ? S.size() : lf + 2;
-      s_.Lines.push_back(line);
-      Answer(line);
+      pending_ += s_.Reply(line);
     }
     return true;
   }
@@ -66,16 +77,6 @@ class FakeLeagueLink : public tx::TLgLink {
   bool Expired() override { return s_.Gets >= s_.ExpireAfterGets; }
 
  private:
-  void Answer(const std::string& L) {
-    if (L.rfind("TMBX1\tHELLO\t", 0) == 0) {
-      if (!s_.Hello.empty()) pending_ += s_.Hello + "\r\n";
-    } else if (L.rfind("PUT\t", 0) == 0) {
-      pending_ += s_.OnPut(L) + "\r\n";
-    } else if (L.rfind("GET\t", 0) == 0) {
-      ++s_.Gets;
-      pending_ += s_.OnGet(std::stoll(L.substr(4)));
-    }
-  }
   FakeLeague& s_;
   std::string pending_;
   bool dead_ = false;
