@@ -35,7 +35,13 @@ bool IsClean(std::string_view s) {
   return true;
 }
 
+// Emptied but kept: a reload of much the same cache reuses the memory.
 void ClearLeagueArrays() {
+  Scores.LgPlays.clear();
+  Scores.LgBBS.clear();
+}
+
+void FreeLeagueArrays() {
   std::vector<TPlayRec>().swap(Scores.LgPlays);
   std::vector<uint16_t>().swap(Scores.LgBBS);
 }
@@ -55,9 +61,24 @@ void Stamp(std::string& AInto, char ATag, const std::string& APath) {
 // The cache came out unusable (no memory, a read error): the league arrays
 // stay empty for now and the next load tries again.
 void CacheFailed() {
-  ClearLeagueArrays();
+  FreeLeagueArrays();
   League.CacheBroken = true;
   League.LoadedStamp.clear();
+}
+
+// Walks the whole records of the cache in chunks; false on a read error.
+template <typename F>
+bool EachRecord(const TFile& AFile, int64_t ACount, std::vector<uint8_t>& ABuf, F f) {
+  for (int64_t at = 0; at < ACount;) {
+    const int64_t want = std::min(CHUNK_RECS, ACount - at);
+    const int64_t got = AFile.ReadAt(at * LGREC_SIZE, ABuf.data(), want * LGREC_SIZE);
+    if (got < 0) return false;
+    const int64_t whole = got / LGREC_SIZE;
+    for (int64_t i = 0; i < whole; ++i) f(ABuf.data() + i * LGREC_SIZE);
+    if (whole < want) break;  // the file ended early: the whole records read stand
+    at += whole;
+  }
+  return true;
 }
 
 void ReadCache() {
@@ -72,15 +93,13 @@ void ReadCache() {
   if (size < 0) return CacheFailed();
   const int64_t n = std::min(size / LGREC_SIZE, MAX_SLOTS);
   std::vector<uint8_t> buf(static_cast<size_t>(std::min(n, CHUNK_RECS) * LGREC_SIZE));
-  for (int64_t at = 0; at < n;) {
-    const int64_t want = std::min(CHUNK_RECS, n - at);
-    const int64_t got = f.ReadAt(at * LGREC_SIZE, buf.data(), want * LGREC_SIZE);
-    if (got < 0) return CacheFailed();
-    const int64_t whole = got / LGREC_SIZE;
-    for (int64_t i = 0; i < whole; ++i) TakeCached(buf.data() + i * LGREC_SIZE);
-    if (whole < want) break;  // the file ended early: the whole records read stand
-    at += whole;
-  }
+  // Counted first, so the arrays are sized once: growing them record by
+  // record costs more than reading the file twice from the system's cache.
+  size_t keep = 0;
+  if (!EachRecord(f, n, buf, [&](const uint8_t* r) { keep += Keeps(r) ? 1 : 0; })) return CacheFailed();
+  Scores.LgPlays.reserve(keep);
+  Scores.LgBBS.reserve(keep);
+  if (!EachRecord(f, n, buf, [](const uint8_t* r) { TakeCached(r); })) return CacheFailed();
 }
 
 }  // namespace
@@ -144,14 +163,19 @@ void LoadBbsList() {
   ParseBbsList(text);
 }
 
-bool TakeCached(const uint8_t* ARec) {
+bool Keeps(const uint8_t* ARec) {
   const uint16_t bbs = GetU16(ARec);
   const uint8_t* play = ARec + 2;
   const uint8_t len = play[24];
   if (play[0] != REC_SIG || len < 1 || len > NAME_CHARS) return false;
   if (bbs == 0 || bbs == Settings.MyBBS || bbs >= Scores.BbsNames.size()) return false;
-  if (Scores.BbsNames[bbs].empty() || Scores.BbsHidden[bbs]) return false;
-  TPlayRec r = DecodePlay(play);
+  return !Scores.BbsNames[bbs].empty() && !Scores.BbsHidden[bbs];
+}
+
+bool TakeCached(const uint8_t* ARec) {
+  if (!Keeps(ARec)) return false;
+  const uint16_t bbs = GetU16(ARec);
+  TPlayRec r = DecodePlay(ARec + 2);
   if (!IsClean(r.Name.View())) {
     const std::string name = CleanText(r.Name.View(), NAME_CHARS);
     if (name.empty()) return false;

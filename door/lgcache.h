@@ -44,6 +44,8 @@ void ParseBbsList(std::string_view AText);
 // The same from tumbrix.lgb (entry 0 only when it is missing).
 void LoadBbsList();
 
+// A cached record is a score of another listed, visible BBS.
+bool Keeps(const uint8_t* ARec);
 // Takes a cached record into the core's league arrays when it is a score of
 // another listed, visible BBS (its name made fit for a screen); false when not.
 bool TakeCached(const uint8_t* ARec);
