@@ -34,6 +34,11 @@ int64_t TcpRecv(TSock ASock, void* ABuf, size_t ACount, int AWaitMs);
 // signal) or when the wait passed without room.
 int64_t TcpSend(TSock ASock, const void* ABuf, size_t ACount, int AWaitMs);
 
+// True when the peer has closed or reset the connection (its end of the
+// stream is all that is left to read), without waiting and without taking
+// any byte that is waiting.
+bool TcpPeerClosed(TSock ASock);
+
 // A write to a peer that has gone away fails instead of ending the process
 // (POSIX's broken-pipe signal is ignored; Windows has no such signal).
 void IgnoreBrokenPipe();

@@ -162,6 +162,17 @@ int64_t TcpSend(TSock ASock, const void* ABuf, size_t ACount, int AWaitMs) {
 
 void IgnoreBrokenPipe() { signal(SIGPIPE, SIG_IGN); }
 
+bool TcpPeerClosed(TSock ASock) {
+  if (ASock == NO_SOCK) return true;
+  char b;
+  for (;;) {
+    const ssize_t n = recv(Fd(ASock), &b, 1, MSG_PEEK | MSG_DONTWAIT);
+    if (n >= 0) return n == 0;
+    if (errno == EINTR) continue;
+    return errno != EAGAIN && errno != EWOULDBLOCK;
+  }
+}
+
 std::string TcpPeerIP(TSock ASock) {
   sockaddr_storage ss{};
   socklen_t len = sizeof ss;

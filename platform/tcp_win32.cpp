@@ -160,6 +160,15 @@ int64_t TcpSend(TSock ASock, const void* ABuf, size_t ACount, int AWaitMs) {
 
 void IgnoreBrokenPipe() {}
 
+bool TcpPeerClosed(TSock ASock) {
+  if (ASock == NO_SOCK) return true;
+  char b;
+  // The socket is non-blocking: a peek that would wait says so at once.
+  const int n = recv(S(ASock), &b, 1, MSG_PEEK);
+  if (n >= 0) return n == 0;
+  return WSAGetLastError() != WSAEWOULDBLOCK;
+}
+
 std::string TcpPeerIP(TSock ASock) {
   sockaddr_storage ss{};
   int len = sizeof ss;

@@ -81,7 +81,7 @@ std::string BannerText() {
        " pieces a day, special boards " + (c.Special ? "1" : "0") + "\n";
   t += "  Rules      make-ups " + std::to_string(c.MakeupDays) + " days back, play ahead from day " +
        std::to_string(c.AheadDay) + "\n";
-  t += "  On file    " + std::to_string(Registry.BbsCount) + " BBS(es), " + std::to_string(League.RecCount) +
+  t += "  On file    " + std::to_string(Registry.BbsCount) + " BBS(es), " + std::to_string(LeagueData.RecCount) +
        " score(s)\n";
   t += "  Listening  " + c.BindAddr + " port " + std::to_string(c.Port) + "      (Ctrl-C stops it)\n";
   t += "\n";
@@ -92,7 +92,7 @@ std::string ListText() {
   std::string t;
   t += "\n";
   t += "  " + Cfg.LeagueName + "  -  " + std::to_string(Registry.BbsCount) + " BBS(es), " +
-       std::to_string(League.RecCount) + " score(s)\n";
+       std::to_string(LeagueData.RecCount) + " score(s)\n";
   t += "\n";
   t += "    #  Scores  First seen  Last seen   Last address     BBS name\n";
   t += "  ---  ------  ----------  ----------  ---------------  ------------------------------\n";
@@ -131,8 +131,9 @@ int ServerMain(const std::vector<std::string>& AArgs) {
 
   std::string err;
   if (!ReadIni(err)) Fatal(err);
-  LoadBbses();
-  LoadData();
+  if (!LoadBbses(SrvMain.Dir, err)) Fatal(err);
+  const TLeagueParams params{Cfg.LeagueID, Cfg.Seed, Cfg.Pieces, Cfg.Special, Cfg.Created};
+  if (!LoadData(SrvMain.Dir, params, SrvMain.ListMode, err)) Fatal(err);
   LoadBans(false);
 
   if (SrvMain.ListMode) {
@@ -154,7 +155,7 @@ int ServerMain(const std::vector<std::string>& AArgs) {
           "\n  Is another copy running, or is the port in use?  (Port= in txserver.ini)");
   }
   Log("server started: " + Cfg.LeagueName + ", port " + std::to_string(Cfg.Port) + ", " +
-      std::to_string(Registry.BbsCount) + " BBS(es), " + std::to_string(League.RecCount) + " score(s)");
+      std::to_string(Registry.BbsCount) + " BBS(es), " + std::to_string(LeagueData.RecCount) + " score(s)");
   listener.Run();
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/datekeys.h"
+#include "server/bans.h"
 #include "server/leaguefile.h"
 #include "server/registry.h"
 #include "server/srvlog.h"
@@ -21,7 +22,8 @@ class SrvState {
     srv::SrvMain = srv::TSrvMain{};
     srv::Cfg = srv::TSrvSettings{};
     srv::Registry = srv::TRegistry{};
-    srv::League = srv::TLeagueFile{};
+    srv::LeagueData = srv::TLeagueData{};
+    srv::Bans = srv::TBans{};
     tx::DateClock = {};
     srv::SrvMain.Dir = dir_.Dir();
     console_ = std::tmpfile();

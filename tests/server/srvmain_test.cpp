@@ -56,7 +56,7 @@ TEST(SrvBanner, NineLinesWithTheLeaguesSettings) {
   srv::Cfg.BindAddr = "127.0.0.1";
   srv::Cfg.Port = 65535;
   srv::Registry.BbsCount = 3;
-  srv::League.RecCount = 12;
+  srv::LeagueData.RecCount = 12;
   const std::string want =
       "\n"
       "  Tumbrix league server " + tx::VersionLine() + "\n"
@@ -73,7 +73,7 @@ TEST(SrvBanner, NineLinesWithTheLeaguesSettings) {
 TEST(SrvList, OneRowPerNumberEmptyOnesIncluded) {
   txtest::SrvState st;
   srv::Cfg.LeagueName = "Nite Owls";
-  srv::League.RecCount = 1234567;
+  srv::LeagueData.RecCount = 1234567;
   srv::Registry.BbsCount = 3;
   srv::Registry.Bbses.resize(4);
   srv::Registry.Bbses[1] = {"Alpha BBS", "0123456789abcdef", 20260101, 20260115, "10.0.0.1", false, 42};

@@ -104,7 +104,12 @@ int TServerProc::Stop() {
 
 std::string TServerProc::Output() {
   std::lock_guard<std::mutex> lock(mu_);
-  return out_;
+  std::string s;
+  s.reserve(out_.size());
+  for (size_t i = 0; i < out_.size(); ++i) {
+    if (!(out_[i] == '\r' && i + 1 < out_.size() && out_[i + 1] == '\n')) s += out_[i];
+  }
+  return s;
 }
 
 bool TServerProc::WaitOutput(const std::string& AText, int AWaitMs) {

@@ -41,7 +41,8 @@ class TServerProc {
   int Stop();
   bool Running() { return child_.Running(); }
 
-  // What the server printed on standard output so far.
+  // What the server printed on standard output so far, every line ended by
+  // LF (a Windows console's CR LF included).
   std::string Output();
   // Waits until the output holds AText; false after AWaitMs without it.
   bool WaitOutput(const std::string& AText, int AWaitMs = 10000);
