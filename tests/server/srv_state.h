@@ -8,6 +8,7 @@
 #include "core/datekeys.h"
 #include "server/bans.h"
 #include "server/leaguefile.h"
+#include "server/protocol.h"
 #include "server/registry.h"
 #include "server/srvlog.h"
 #include "server/srvmain.h"
@@ -24,13 +25,16 @@ class SrvState {
     srv::Registry = srv::TRegistry{};
     srv::LeagueData = srv::TLeagueData{};
     srv::Bans = srv::TBans{};
+    srv::Protocol = srv::TProtocol{};
     tx::DateClock = {};
     srv::SrvMain.Dir = dir_.Dir();
+    srv::Registry.Dir = dir_.Dir();
     console_ = std::tmpfile();
     srv::SrvLog.Console = console_ ? console_ : stdout;
   }
   ~SrvState() {
     srv::SrvLog = srv::TSrvLog{};
+    srv::LeagueData = srv::TLeagueData{};
     tx::DateClock = {};
     if (console_) std::fclose(console_);
   }

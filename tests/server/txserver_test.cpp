@@ -181,4 +181,37 @@ TEST(TxServer, ASilentCallerIsDroppedAndTheNextOneServed) {
   EXPECT_EQ(Answer(*next), std::string(kProto) + "\n");
 }
 
+TEST(TxServer, AJoiningBbsGetsAFreshKeyThatIsNeverLoggedOrListed) {
+  TServerProc srv;
+  ASSERT_TRUE(srv.Ready());
+  ASSERT_TRUE(srv.Start()) << srv.Output();
+  std::string keys;
+  for (const char* name : {"Alpha BBS", "Beta BBS"}) {
+    auto c = srv.Connect();
+    ASSERT_NE(c, nullptr);
+    ASSERT_TRUE(c->WriteLine(std::string("TMBX1\tHELLO\t") + name + "\t-\t" + tx::GAME_VER));
+    std::string ok;
+    ASSERT_TRUE(c->ReadLine(ok)) << c->LastError;
+    ASSERT_EQ(tx::Field(ok, 1), "OK") << ok;
+    const std::string key = tx::Field(ok, 3);
+    ASSERT_EQ(key.size(), 16u);
+    EXPECT_EQ(key.find_first_not_of("0123456789abcdef"), std::string::npos) << key;
+    EXPECT_EQ(keys.find(key), std::string::npos) << "every BBS gets its own";
+    keys += key + " ";
+    c->WriteLine("BYE");
+  }
+  ASSERT_TRUE(srv.WaitOutput("NEW BBS #2"));
+  srv.Stop();
+  const std::string console = srv.Output();
+  EXPECT_EQ(srv.Run({"-list"}), 0);
+  const std::string listed = srv.Output();
+  EXPECT_NE(listed.find("Beta BBS"), std::string::npos) << listed;
+  const std::string log = ReadFileBytes(srv.File("txserver.log"));
+  for (const std::string& key : {keys.substr(0, 16), keys.substr(17, 16)}) {
+    EXPECT_EQ(log.find(key), std::string::npos) << log;
+    EXPECT_EQ(console.find(key), std::string::npos) << console;
+    EXPECT_EQ(listed.find(key), std::string::npos) << listed;
+  }
+}
+
 }  // namespace
