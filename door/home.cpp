@@ -13,7 +13,7 @@
 #include "core/bbsnames.h"
 #include "core/views.h"
 #include "door/keymap.h"
-#include "door/later.h"
+#include "door/lgstatus.h"
 #include "door/logo.h"
 #include "door/sbrows.h"
 #include "door/screen.h"

@@ -14,7 +14,7 @@
 #include "door/keyedit.h"
 #include "door/keyinput.h"
 #include "door/keys.h"
-#include "door/later.h"
+#include "door/lgsync.h"
 #include "door/logo.h"
 #include "door/msgbox.h"
 #include "door/playday.h"

@@ -15,7 +15,7 @@
 #include "core/views.h"
 #include "door/engine.h"
 #include "door/keyinput.h"
-#include "door/later.h"
+#include "door/lgsync.h"
 #include "door/playscreen.h"
 #include "door/screen.h"
 #include "door/text.h"

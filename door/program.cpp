@@ -11,7 +11,8 @@
 #include "core/startup.h"
 #include "door/keyfile.h"
 #include "door/keyinput.h"
-#include "door/later.h"
+#include "door/lgcache.h"
+#include "door/lgsync.h"
 #include "door/mainmenu.h"
 #include "door/playday.h"
 #include "door/screen.h"
@@ -106,6 +107,7 @@ void OnTimeUp() {
 }
 
 void InstallDoorHooks() {
+  InstallLeagueLoader();
   Program.PrevLocalLogin = kv::DoorOnLocalLogin;
   Program.PrevHangup = kv::DoorOnHangup;
   Program.PrevTimeOut = kv::DoorOnTimeOut;

@@ -15,7 +15,7 @@
 #include "door/header.h"
 #include "door/keyinput.h"
 #include "door/keys.h"
-#include "door/later.h"
+#include "door/lgsync.h"
 #include "door/playboards.h"
 #include "door/sbrows.h"
 #include "door/screen.h"

@@ -11,6 +11,7 @@ enum TFileMode {
   fmRead,       // an existing file, for reading
   fmReadWrite,  // an existing file, for reading and writing
   fmCreate,     // created or emptied, for reading and writing
+  fmOpenAlways,     // created when missing (never emptied), for reading and writing
   fmCreateNew,  // created only when missing (fails when the file exists), for reading and writing
   fmCreatePrivate,  // as fmCreate, readable and writable by its owner only
   // An existing file for reading and writing, held so that no other process
@@ -43,6 +44,9 @@ class TFile {
   int64_t ReadAt(int64_t AOffset, void* ABuf, int64_t ACount) const;
   int64_t WriteAt(int64_t AOffset, const void* ABuf, int64_t ACount);
   bool Sync();  // what was written is on the disk
+  // The file now at APath is this open file (not deleted, renamed away or
+  // replaced by another file since it was opened).
+  bool SameFileAs(const std::string& APath) const;
 
  private:
   intptr_t h_ = -1;
@@ -64,6 +68,17 @@ bool RemoveDir(const std::string& APath);  // an empty directory
 // Last modification time in seconds since 1970-01-01 UTC; -1 when missing.
 int64_t FileMTime(const std::string& APath);
 int64_t UnixNow();  // now, on the scale of FileMTime
+
+// What tells one version of a file from the next: its modification time in
+// the platform's finest steps (two writes within one second differ), its
+// size and, where the platform gives it for free, the file's identity (a
+// file renamed over it is another file). False when the file is missing.
+struct TFileStamp {
+  int64_t MTimeNs = -1;  // nanoseconds since 1970-01-01 UTC
+  int64_t Size = -1;
+  uint64_t Id = 0;       // 0 where the platform does not tell
+};
+bool FileStampOf(const std::string& APath, TFileStamp& AStamp);
 
 // The whole file into AText; false when it exists but cannot be read (or is missing).
 bool ReadWholeFile(const std::string& APath, std::string& AText);

@@ -24,6 +24,7 @@ bool TFile::Open(const std::string& APath, TFileMode AMode) {
     case fmRead: flags |= O_RDONLY; break;
     case fmReadWrite: flags |= O_RDWR; break;
     case fmCreate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+    case fmOpenAlways: flags |= O_RDWR | O_CREAT; break;
     case fmCreateNew: flags |= O_RDWR | O_CREAT | O_EXCL; break;
     case fmCreatePrivate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
     case fmWriteLocked: flags |= O_RDWR; break;
@@ -118,6 +119,22 @@ int64_t FileMTime(const std::string& APath) {
   struct stat st{};
   if (stat(APath.c_str(), &st) != 0) return -1;
   return static_cast<int64_t>(st.st_mtime);
+}
+
+bool FileStampOf(const std::string& APath, TFileStamp& AStamp) {
+  AStamp = TFileStamp{};
+  struct stat st{};
+  if (stat(APath.c_str(), &st) != 0) return false;
+  AStamp.MTimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  AStamp.Size = static_cast<int64_t>(st.st_size);
+  AStamp.Id = static_cast<uint64_t>(st.st_ino);
+  return true;
+}
+
+bool TFile::SameFileAs(const std::string& APath) const {
+  struct stat mine{}, there{};
+  if (h_ == -1 || fstat(Fd(h_), &mine) != 0 || stat(APath.c_str(), &there) != 0) return false;
+  return mine.st_dev == there.st_dev && mine.st_ino == there.st_ino;
 }
 
 std::string ExeDir() {

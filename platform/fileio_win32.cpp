@@ -27,6 +27,7 @@ bool TFile::Open(const std::string& APath, TFileMode AMode) {
   DWORD disposition = OPEN_EXISTING;
   if (AMode == fmCreate || AMode == fmCreatePrivate) disposition = CREATE_ALWAYS;
   if (AMode == fmCreateNew) disposition = CREATE_NEW;
+  if (AMode == fmOpenAlways) disposition = OPEN_ALWAYS;
   // Held for writing: other handles may read, nobody else may write.
   const DWORD share =
       AMode == fmWriteLocked ? FILE_SHARE_READ : FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -100,6 +101,32 @@ int64_t FileMTime(const std::string& APath) {
                          data.ftLastWriteTime.dwLowDateTime;
   // FILETIME counts 100 ns steps from 1601-01-01.
   return static_cast<int64_t>(ticks / 10000000ull) - 11644473600ll;
+}
+
+bool FileStampOf(const std::string& APath, TFileStamp& AStamp) {
+  AStamp = TFileStamp{};
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExA(APath.c_str(), GetFileExInfoStandard, &data)) return false;
+  const uint64_t ticks = (static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                         data.ftLastWriteTime.dwLowDateTime;
+  // FILETIME counts 100 ns steps from 1601-01-01.
+  AStamp.MTimeNs = (static_cast<int64_t>(ticks) - 116444736000000000ll) * 100;
+  AStamp.Size = static_cast<int64_t>((static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
+  return true;
+}
+
+bool TFile::SameFileAs(const std::string& APath) const {
+  if (h_ == -1) return false;
+  BY_HANDLE_FILE_INFORMATION mine{}, there{};
+  if (!GetFileInformationByHandle(Handle(h_), &mine)) return false;
+  HANDLE h = CreateFileA(APath.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  const bool got = GetFileInformationByHandle(h, &there) != 0;
+  CloseHandle(h);
+  // A file deleted while open lingers under its name until the last close.
+  return got && mine.nNumberOfLinks > 0 && mine.dwVolumeSerialNumber == there.dwVolumeSerialNumber &&
+         mine.nFileIndexHigh == there.nFileIndexHigh && mine.nFileIndexLow == there.nFileIndexLow;
 }
 
 std::string ExeDir() {
