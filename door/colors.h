@@ -22,6 +22,9 @@ inline constexpr uint8_t CLR_WHITE = 15;
 // Backgrounds, to add to a foreground.
 inline constexpr uint8_t ON_BLUE = 0x10;
 inline constexpr uint8_t ON_CYAN = 0x30;
+inline constexpr uint8_t ON_GREEN = 0x20;
+inline constexpr uint8_t ON_MAGENTA = 0x50;
+inline constexpr uint8_t ON_BROWN = 0x60;
 
 // What the colours are for, on every screen.
 inline constexpr uint8_t ATTR_TITLE = CLR_WHITE + ON_BLUE;  // the title bar on row 1

@@ -7,6 +7,7 @@
 #include "core/dayrules.h"
 #include "core/scores.h"
 #include "core/settings.h"
+#include "door/calendar.h"
 #include "door/colors.h"
 #include "door/home.h"
 #include "door/howtoplay.h"
