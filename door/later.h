@@ -1,4 +1,4 @@
-// Stand-ins for the parts of the door that are not built yet: the league
+// Stand-ins for the part of the door that is not built yet, the league
 // client's sync and status line. Each keeps the signature its real version
 // will have, so replacing it means deleting it here and nothing else.
 #pragma once

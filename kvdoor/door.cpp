@@ -329,8 +329,4 @@ void DefaultOnTimeOut() { HookEnd("  Idle Time Limit Exceeded.  Returning To BBS
 
 void DefaultOnTimeUp() { HookEnd("  Your Time Has Expired.  Returning To BBS..."); }
 
-// The sysop's status line belongs to the Windows console; elsewhere there
-// is none to draw.
-void DefaultOnStatusBar() {}
-
 }  // namespace kv
