@@ -8,6 +8,8 @@
 #include <random>
 #include <string>
 
+#include "core/corereset.h"
+#include "door/gamereset.h"
 #include "core/datekeys.h"
 #include "core/playrec.h"
 #include "core/scores.h"
@@ -69,10 +71,9 @@ const std::string& ScoreDir(int n) {
 }
 
 void Prepare(int n) {
-  DateClock = {};
+  CoreReset();
+  GameReset();
   DateClock.TestToday = TODAY;
-  Settings = {};
-  Scores = {};
   Settings.PlayerName = "Sysop";
   Settings.DataDir = ScoreDir(n);
 }
@@ -103,7 +104,7 @@ void BM_StartupToHome(benchmark::State& state) {
   state.counters["bytes_drawn"] = 0;
   DrawHome(0, false);
   state.counters["bytes_drawn"] = static_cast<double>(Screen.OutBuf.size());
-  Screen = {};
+  GameReset();
 }
 BENCHMARK(BM_StartupToHome)->Arg(100000)->Unit(benchmark::kMillisecond);
 

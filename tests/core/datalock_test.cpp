@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/fileio.h"
-#include "core_state.h"
+#include "support/corefixture.h"
 #include "kvdoor/clock.h"
 #include "support/spawn.h"
 
@@ -14,14 +14,13 @@ using namespace tx;
 int64_t g_shift = 0;
 int64_t ShiftedNow() { return UnixNow() + g_shift; }
 
-class DataLockTest : public ::testing::Test {
+class DataLockTest : public txtest::CoreFixture {
  protected:
   void SetUp() override {
     g_shift = 0;
     DataLock.Attempts = 3;  // a lock held by someone else is given up on at once
     DataLock.WaitMs = 1;
   }
-  txtest::CoreState core;
 };
 
 TEST_F(DataLockTest, TakenByCreatingTheDirectoryAndReleasedByRemovingIt) {

@@ -8,14 +8,14 @@
 
 #include "core/fileio.h"
 #include "core/scores.h"
-#include "core_state.h"
+#include "support/corefixture.h"
 #include "support/spawn.h"
 
 namespace {
 
 using namespace tx;
 
-class ScoresProcessTest : public ::testing::Test {
+class ScoresProcessTest : public txtest::CoreFixture {
  protected:
   void SetUp() override {
     child_ = txtest::ProgramBeside("scores_child");
@@ -31,7 +31,6 @@ class ScoresProcessTest : public ::testing::Test {
     for (auto& k : kids) EXPECT_EQ(k->Wait(), 0) << "an append failed";
   }
   std::string child_;
-  txtest::CoreState core;
 };
 
 TEST_F(ScoresProcessTest, EightProcessesLoseNoPlay) {

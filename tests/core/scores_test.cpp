@@ -8,7 +8,7 @@
 #include "core/datalock.h"
 #include "core/fileio.h"
 #include "core/views.h"
-#include "core_state.h"
+#include "support/corefixture.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ std::string FileBytes(const std::string& path) {
   return s;
 }
 
-class ScoresTest : public ::testing::Test {
+class ScoresTest : public txtest::CoreFixture {
  protected:
   // Writes the records (and any extra bytes) as the score file.
   void WriteFile(const std::vector<TPlayRec>& recs, const std::string& tail = "") {
@@ -50,7 +50,6 @@ class ScoresTest : public ::testing::Test {
     TFile f;
     return f.Open(DataPath(), fmRead) ? f.Size() : -1;
   }
-  txtest::CoreState core;
 };
 
 TEST_F(ScoresTest, MissingOrEmptyFileLoadsAsNoPlays) {

@@ -5,26 +5,27 @@
 #include <string>
 #include <thread>
 
-#include "fakelink.h"
+#include "kvdoor/kitreset.h"
+#include "support/fakeline.h"
 #include "support/sockpair.h"
 
 namespace {
 
 using namespace std::string_literals;
-using kvtest::TFakeLine;
-using kvtest::TFakeLink;
+using txtest::TFakeLine;
+using txtest::TFakeLink;
 
 class CommTest : public ::testing::Test {
  protected:
-  void SetUp() override { kv::Comm = {}; }
-  void TearDown() override { kv::Comm = {}; }
+  void SetUp() override { kv::KitReset(); }
+  void TearDown() override { kv::KitReset(); }
   void Attach() { kv::CommAttach(std::make_unique<TFakeLink>(line), 7); }
   std::string ReadAll() {
     std::string got;
     while (kv::CommCharAvail()) got += kv::CommReadChar();
     return got;
   }
-  TFakeLine line;
+  std::shared_ptr<TFakeLine> line = std::make_shared<TFakeLine>();
 };
 
 TEST_F(CommTest, CleansEachReceivedBlock) {
@@ -44,8 +45,8 @@ TEST_F(CommTest, CleansEachReceivedBlock) {
   };
   for (const Case& c : cases) {
     kv::Comm = {};
-    line = {};
-    line.Blocks = c.blocks;
+    line = std::make_shared<TFakeLine>();
+    line->Blocks = c.blocks;
     Attach();
     EXPECT_EQ(ReadAll(), c.want) << c.name;
     EXPECT_TRUE(kv::CommCarrier()) << c.name;
@@ -53,7 +54,7 @@ TEST_F(CommTest, CleansEachReceivedBlock) {
 }
 
 TEST_F(CommTest, EndOfStreamDropsCarrierForGood) {
-  line.Blocks = {"hi"s, ""s, "late"s};
+  line->Blocks = {"hi"s, ""s, "late"s};
   Attach();
   EXPECT_EQ(ReadAll(), "hi");
   EXPECT_FALSE(kv::CommCarrier());
@@ -65,15 +66,15 @@ TEST_F(CommTest, EndOfStreamDropsCarrierForGood) {
 }
 
 TEST_F(CommTest, FailedReadinessTestChangesNothing) {
-  line.ReadyFails = true;
-  line.Blocks = {"x"s};
+  line->ReadyFails = true;
+  line->Blocks = {"x"s};
   Attach();
   EXPECT_FALSE(kv::CommCharAvail());
   EXPECT_TRUE(kv::CommCarrier());
 }
 
 TEST_F(CommTest, PeekLeavesTheByte) {
-  line.Blocks = {"ab"s};
+  line->Blocks = {"ab"s};
   Attach();
   ASSERT_TRUE(kv::CommCharAvail());
   EXPECT_EQ(kv::CommPeekChar(), 'a');
@@ -87,40 +88,40 @@ TEST_F(CommTest, WritesDoubleOnly255) {
   kv::CommWriteRaw("\xff"s);
   kv::CommWrite("");
   kv::CommWriteBlock("zz", 0);
-  EXPECT_EQ(line.Sent, "a\xff\xff" "b\xff"s);
-  EXPECT_EQ(line.Sends, 2);  // empty texts send nothing
+  EXPECT_EQ(line->Sent, "a\xff\xff" "b\xff"s);
+  EXPECT_EQ(line->Sends, 2);  // empty texts send nothing
 }
 
 TEST_F(CommTest, FailedSendIsALostCarrier) {
-  line.SendFails = true;
+  line->SendFails = true;
   Attach();
   kv::CommWrite("hello");
   EXPECT_FALSE(kv::CommCarrier());
   kv::CommWrite("again");
-  EXPECT_EQ(line.Sends, 1);  // a line known to be gone is not written again
+  EXPECT_EQ(line->Sends, 1);  // a line known to be gone is not written again
 }
 
 TEST_F(CommTest, CloseWithAndWithoutDisconnect) {
   Attach();
   kv::CommClose(false);
-  EXPECT_TRUE(line.Closed);
-  EXPECT_FALSE(line.Disconnected);
+  EXPECT_TRUE(line->Closed);
+  EXPECT_FALSE(line->Disconnected);
   kv::CommWrite("after close");  // no line: nothing happens
-  EXPECT_EQ(line.Sends, 0);
+  EXPECT_EQ(line->Sends, 0);
 }
 
 // The platform link over a real loopback pair, as a BBS hands it over.
 class CommSocketTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    kv::Comm = {};
+    kv::KitReset();
     kv::CommPlatformInit();
     ASSERT_TRUE(pair.Open());
   }
   void TearDown() override {
     kv::CommClose(false);
     pair.Door = -1;  // closed by the kit
-    kv::Comm = {};
+    kv::KitReset();
   }
   // Waits (bounded) until a byte is there, as a key loop would poll.
   bool AvailSoon() {
