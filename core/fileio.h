@@ -11,7 +11,17 @@ enum TFileMode {
   fmRead,       // an existing file, for reading
   fmReadWrite,  // an existing file, for reading and writing
   fmCreate,     // created or emptied, for reading and writing
+  fmCreateNew,  // created for reading and writing; fails when it exists (one creator wins)
 };
+
+// Faults a test can make the file layer show, to reach the branches that a
+// short read or a failed size takes on a disk that is failing. Every open
+// file is hit while they are set.
+struct TFileFaults {
+  int SizeOk = -1;       // this many more Size calls succeed, then they fail (-1: all succeed)
+  int64_t ReadCap = -1;  // a ReadAt gives at most this many bytes (-1: no cap)
+};
+extern TFileFaults FileFaults;
 
 // An open file that owns its handle. Every mode shares the file with other
 // processes for reading and writing (several doors use one score file at
@@ -38,6 +48,8 @@ class TFile {
   bool Sync();  // what was written is on the disk
 
  private:
+  int64_t SizeOS() const;
+  int64_t ReadAtOS(int64_t AOffset, void* ABuf, int64_t ACount) const;
   intptr_t h_ = -1;
 };
 
@@ -56,6 +68,16 @@ bool MakeDir(const std::string& APath);
 bool RemoveDir(const std::string& APath);  // an empty directory
 // Last modification time in seconds since 1970-01-01 UTC; -1 when missing.
 int64_t FileMTime(const std::string& APath);
+
+// What tells one state of a file from another without reading it: its size
+// and its modification time at the finest resolution the platform keeps.
+struct TFileStamp {
+  int64_t Size = -1;
+  int64_t MTimeNs = 0;  // nanoseconds since 1970-01-01 UTC (in the platform's steps)
+  bool operator==(const TFileStamp&) const = default;
+};
+// False when the file is missing or its state cannot be read.
+bool FileStampOf(const std::string& APath, TFileStamp& AStamp);
 int64_t UnixNow();  // now, on the scale of FileMTime
 
 // The whole file into AText; false when it exists but cannot be read (or is missing).
@@ -64,6 +86,12 @@ bool ReadWholeFile(const std::string& APath, std::string& AText);
 // The directory of the running program, ending with a path separator.
 std::string ExeDir();
 int32_t ProcessId();
+// Whether a process of that id runs on this machine (a process that cannot
+// be looked at counts as running).
+bool ProcessAlive(int32_t APid);
+// This machine's name, to tell its processes from another machine's on a
+// shared disk; empty when unknown.
+std::string HostName();
 // 32 bits from the platform's random source (fresh on every call and run).
 uint32_t RandomU32();
 // The line ending of text files on this platform: CR LF on Windows, LF elsewhere.

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <stdio.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <time.h>
@@ -23,6 +24,7 @@ bool TFile::Open(const std::string& APath, TFileMode AMode) {
     case fmRead: flags |= O_RDONLY; break;
     case fmReadWrite: flags |= O_RDWR; break;
     case fmCreate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+    case fmCreateNew: flags |= O_RDWR | O_CREAT | O_EXCL; break;
   }
   int fd;
   do {
@@ -43,13 +45,13 @@ void TFile::Close() {
   h_ = -1;
 }
 
-int64_t TFile::Size() const {
+int64_t TFile::SizeOS() const {
   struct stat st{};
   if (h_ == -1 || fstat(Fd(h_), &st) != 0) return -1;
   return static_cast<int64_t>(st.st_size);
 }
 
-int64_t TFile::ReadAt(int64_t AOffset, void* ABuf, int64_t ACount) const {
+int64_t TFile::ReadAtOS(int64_t AOffset, void* ABuf, int64_t ACount) const {
   if (h_ == -1 || AOffset < 0 || ACount < 0) return -1;
   char* p = static_cast<char*>(ABuf);
   int64_t done = 0;
@@ -97,6 +99,14 @@ int64_t FileMTime(const std::string& APath) {
   return static_cast<int64_t>(st.st_mtime);
 }
 
+bool FileStampOf(const std::string& APath, TFileStamp& AStamp) {
+  struct stat st{};
+  if (stat(APath.c_str(), &st) != 0) return false;
+  AStamp.Size = static_cast<int64_t>(st.st_size);
+  AStamp.MTimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return true;
+}
+
 std::string ExeDir() {
   char buf[PATH_MAX + 1];
   const ssize_t n = readlink("/proc/self/exe", buf, PATH_MAX);
@@ -110,6 +120,17 @@ std::string ExeDir() {
 }
 
 int32_t ProcessId() { return static_cast<int32_t>(getpid()); }
+
+bool ProcessAlive(int32_t APid) {
+  if (APid <= 0) return false;
+  return kill(static_cast<pid_t>(APid), 0) == 0 || errno == EPERM;
+}
+
+std::string HostName() {
+  char buf[256] = {};
+  if (gethostname(buf, sizeof buf - 1) != 0) return std::string();
+  return std::string(buf);
+}
 
 uint32_t RandomU32() {
   uint32_t v = 0;

@@ -24,7 +24,8 @@ constexpr int64_t CHUNK = 1 << 30;
 bool TFile::Open(const std::string& APath, TFileMode AMode) {
   Close();
   const DWORD access = AMode == fmRead ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
-  const DWORD disposition = AMode == fmCreate ? CREATE_ALWAYS : OPEN_EXISTING;
+  const DWORD disposition =
+      AMode == fmCreate ? CREATE_ALWAYS : AMode == fmCreateNew ? CREATE_NEW : OPEN_EXISTING;
   HANDLE h = CreateFileA(APath.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                          disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
@@ -37,13 +38,13 @@ void TFile::Close() {
   h_ = -1;
 }
 
-int64_t TFile::Size() const {
+int64_t TFile::SizeOS() const {
   LARGE_INTEGER sz{};
   if (h_ == -1 || !GetFileSizeEx(Handle(h_), &sz)) return -1;
   return static_cast<int64_t>(sz.QuadPart);
 }
 
-int64_t TFile::ReadAt(int64_t AOffset, void* ABuf, int64_t ACount) const {
+int64_t TFile::ReadAtOS(int64_t AOffset, void* ABuf, int64_t ACount) const {
   if (h_ == -1 || AOffset < 0 || ACount < 0) return -1;
   char* p = static_cast<char*>(ABuf);
   int64_t done = 0;
@@ -98,6 +99,17 @@ int64_t FileMTime(const std::string& APath) {
   return static_cast<int64_t>(ticks / 10000000ull) - 11644473600ll;
 }
 
+bool FileStampOf(const std::string& APath, TFileStamp& AStamp) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExA(APath.c_str(), GetFileExInfoStandard, &data)) return false;
+  const uint64_t ticks = (static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                         data.ftLastWriteTime.dwLowDateTime;
+  AStamp.Size = static_cast<int64_t>((static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
+  // FILETIME counts 100 ns steps from 1601-01-01.
+  AStamp.MTimeNs = (static_cast<int64_t>(ticks) - 116444736000000000ll) * 100;
+  return true;
+}
+
 std::string ExeDir() {
   char buf[MAX_PATH * 4];
   const DWORD n = GetModuleFileNameA(nullptr, buf, sizeof buf);
@@ -108,6 +120,22 @@ std::string ExeDir() {
 }
 
 int32_t ProcessId() { return static_cast<int32_t>(GetCurrentProcessId()); }
+
+bool ProcessAlive(int32_t APid) {
+  if (APid <= 0) return false;
+  HANDLE h = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(APid));
+  if (!h) return GetLastError() != ERROR_INVALID_PARAMETER;  // no such process; else not ours to look at
+  const bool running = WaitForSingleObject(h, 0) == WAIT_TIMEOUT;
+  CloseHandle(h);
+  return running;
+}
+
+std::string HostName() {
+  char buf[MAX_COMPUTERNAME_LENGTH + 1] = {};
+  DWORD n = sizeof buf;
+  if (!GetComputerNameA(buf, &n)) return std::string();
+  return std::string(buf, n);
+}
 
 uint32_t RandomU32() {
   unsigned int v = 0;

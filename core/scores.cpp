@@ -80,6 +80,8 @@ int32_t FindPlay(std::string_view AName, int32_t DateKey) {
 bool AppendPlay(const TPlayRec& R, int32_t& Index) {
   Index = -1;
   TLockGuard lock;
+  // Two nodes writing at one file position would lose a play: no lock, no write.
+  if (!lock.Held()) return false;
   // Only a list known to be the whole file can show that the name has no
   // record of the day yet.
   if (!LoadPlays()) return false;

@@ -238,20 +238,16 @@ TEST_F(ScoresTest, EveryLoadRebuildsTheViewInForce) {
   EXPECT_EQ(VCount(), 0);
 }
 
-TEST_F(ScoresTest, AppendBreaksALockLeftByADeadProcessButNotALiveOne) {
+TEST_F(ScoresTest, AppendWritesNothingWithoutTheLock) {
   DataLock.Attempts = 3;
   DataLock.WaitMs = 1;
-  ASSERT_TRUE(MakeDir(core.File(LOCK_DIR)));
-  int32_t index = -1;
-  EXPECT_TRUE(AppendPlay(Play("Ann", TODAY), index)) << "goes on after its attempts";
+  ASSERT_TRUE(MakeDir(core.File(LOCK_DIR)));  // a holder of no known record, fresh
+  WriteFile({Play("Ann", TODAY - 1)});
+  int32_t index = 5;
+  EXPECT_FALSE(AppendPlay(Play("Bob", TODAY), index));
+  EXPECT_EQ(index, -1);
+  EXPECT_EQ(FileSize(), PLAYREC_SIZE) << "nothing written";
   EXPECT_TRUE(PathExists(core.File(LOCK_DIR))) << "may be a live holder's";
-
-  const int64_t old = FileMTime(core.File(LOCK_DIR));
-  static int64_t s_later;
-  s_later = old + DataLock.StaleSecs + 1;
-  DataLock.Now = [] { return s_later; };
-  EXPECT_TRUE(AppendPlay(Play("Bob", TODAY), index));
-  EXPECT_FALSE(PathExists(core.File(LOCK_DIR))) << "broken, taken and released";
 }
 
 }  // namespace

@@ -205,12 +205,12 @@ TEST_F(KeyFileTest, AFileThatCannotBeOpened) {
   EXPECT_FALSE(PathExists(LockPath()));
 }
 
-TEST_F(KeyFileTest, SaveGoesOnWhenTheLockIsHeldTooLong) {
+TEST_F(KeyFileTest, SaveWritesNothingWhileAnotherNodeHoldsTheLock) {
   ASSERT_TRUE(MakeDir(LockPath()));  // another node's, and fresh
   DataLock.Attempts = 2;
   DataLock.WaitMs = 1;
-  ASSERT_TRUE(SaveKeys());
-  EXPECT_EQ(RecordAt(0).Name.Str(), "Bob");
+  EXPECT_FALSE(SaveKeys());
+  EXPECT_FALSE(PathExists(Path())) << "nothing written";
   EXPECT_TRUE(PathExists(LockPath()));  // not ours to remove
 }
 

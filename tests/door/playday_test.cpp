@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/datalock.h"
 #include "core/datekeys.h"
 #include "core/scores.h"
 #include "core/settings.h"
@@ -92,6 +93,7 @@ TEST_F(PlayDayTest, TheBoardIsRefusedWhenItCannotBeOpened) {
     const char* name;
     std::function<void(const txtest::TempDir&)> meanwhile;
     const char* message;
+    int32_t records;  // on file afterwards
   } cases[] = {
       {"another node started it",
        [](const txtest::TempDir&) {
@@ -103,17 +105,23 @@ TEST_F(PlayDayTest, TheBoardIsRefusedWhenItCannotBeOpened) {
          int32_t idx = -1;
          ASSERT_TRUE(AppendPlay(other, idx));
        },
-       "You have already started this board on another node."},
+       "You have already started this board on another node.", 1},
       {"the score file cannot be written",
        [](const txtest::TempDir& d) {
          std::filesystem::remove(d.File("tumbrix.dat"));
          std::filesystem::create_directory(d.File("tumbrix.dat"));
        },
-       "Could not write to the score file.  Please tell the sysop."},
+       "Could not write to the score file.  Please tell the sysop.", 0},
+      {"another node holds the lock throughout",
+       [](const txtest::TempDir& d) { std::filesystem::create_directory(d.File("tumbrix.lck")); },
+       "Could not write to the score file.  Please tell the sysop.", 0},
   };
+  DataLock.Attempts = 2;
+  DataLock.WaitMs = 1;
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove_all(core.File("tumbrix.dat"));
+    std::filesystem::remove_all(core.File("tumbrix.lck"));
     line->Sent.clear();
     const int64_t t = TickClock.Now;
     // The other node (or the broken disk) strikes while the caller reads the briefing.
@@ -124,6 +132,8 @@ TEST_F(PlayDayTest, TheBoardIsRefusedWhenItCannotBeOpened) {
     EXPECT_NE(line->Sent.find(c.message), std::string::npos);
     EXPECT_EQ(line->Sent.find("READY..."), std::string::npos);
     EXPECT_FALSE(PlayDayState.GameLive);
+    LoadPlays();
+    EXPECT_EQ(PlayCount(), c.records) << "nothing written by the refused start";
   }
 }
 
