@@ -38,6 +38,22 @@ class HomeScreen(unittest.TestCase):
         d.wait_for("A new board drops every midnight.")
         self.assertEqual(d.wait_exit(), 0)
 
+    def test_telnet_commands_split_across_receives_press_no_key(self):
+        # A window-size report cut after the width's high byte would read
+        # the width 80 as "P"; WILL cut before its option, a space: either
+        # would open the briefing of the caller's one try of the day.
+        d = self.door.start_socket([TEST_DATE])
+        to_home(d)
+        for first, rest in [(b"\xff\xfa\x1f\x00", b"\x50\x00\x18\xff\xf0"), (b"\xff\xfb", b"\x20")]:
+            d.send(first)
+            d.settle(0.2)
+            d.send(rest)
+            d.settle(0.3)
+            self.assertIn(HOME, d.dump(), "a telnet command pressed a key:\n%s" % d.dump())
+            self.assertNotIn("TODAY'S BOARD", d.row(1))
+        d.send("q")
+        self.assertEqual(d.wait_exit(), 0)
+
     def test_briefing_of_todays_board(self):
         d = self.door.start_socket([TEST_DATE])
         to_briefing(d)

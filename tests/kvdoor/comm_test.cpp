@@ -20,15 +20,17 @@ class CommTest : public ::testing::Test {
   void SetUp() override { kv::KitReset(); }
   void TearDown() override { kv::KitReset(); }
   void Attach() { kv::CommAttach(std::make_unique<TFakeLink>(line), 7); }
+  // Polls as a key loop does (a block may clean down to nothing).
   std::string ReadAll() {
     std::string got;
-    while (kv::CommCharAvail()) got += kv::CommReadChar();
+    for (int i = 0; i < 16; ++i)
+      while (kv::CommCharAvail()) got += kv::CommReadChar();
     return got;
   }
   std::shared_ptr<TFakeLine> line = std::make_shared<TFakeLine>();
 };
 
-TEST_F(CommTest, CleansEachReceivedBlock) {
+TEST_F(CommTest, CleansTheReceivedBlocks) {
   struct Case {
     const char* name;
     std::deque<std::string> blocks;
@@ -40,7 +42,8 @@ TEST_F(CommTest, CleansEachReceivedBlock) {
       {"subnegotiation", {"\xff\xfa\x18\x00" "AB\xff\xf0x"s}, "x"s},
       {"line endings", {"1\r\n2\r\0" "3\n4"s}, "1\r2\r3\r4"s},
       {"CR and LF split across blocks", {"a\r"s, "\nb"s}, "a\r\rb"s},
-      {"lone IAC at a block's end", {"q\xff"s, "\xfbz"s}, "q\xfbz"s},
+      {"a command split across blocks", {"q\xff"s, "\xfbz"s, "k"s}, "qk"s},
+      {"window size split across blocks", {"\xff\xfa\x1f\x00"s, "\x50\x00\x18\xff\xf0"s}, ""s},
       {"NUL delivered", {"a\0b"s}, "a\0b"s},
   };
   for (const Case& c : cases) {
