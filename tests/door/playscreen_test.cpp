@@ -246,16 +246,30 @@ TEST_F(PlayScreenTest, PreviewsShowHoldAndTheNextPiecesLeft) {
 }
 
 TEST_F(PlayScreenTest, EventLinesAndHelpBar) {
-  Screen.OutBuf.clear();
-  ShowEvent("SINGLE", "+400   combo x3", 0x0B);
-  EXPECT_EQ(Screen.OutBuf, "\x1b[19;56H\x1b[0;1;36;40m" + PadR("SINGLE", 23) + "\x1b[20;56H\x1b[0;1;37;40m" +
-                               PadR("+400   combo x3", 23));
-  EXPECT_TRUE(Game.EventShown);
-  EXPECT_EQ(Game.EventUntil, Ticks() + 2200);
-  Screen.OutBuf.clear();
-  ClearEvent();
-  EXPECT_EQ(Screen.OutBuf, "\x1b[19;56H\x1b[0;37;40m" + std::string(23, ' ') + "\x1b[20;56H" + std::string(23, ' '));
-  EXPECT_FALSE(Game.EventShown);
+  // Each event shows whole, up to the screen's edge (25 columns from 56),
+  // and clearing blanks all of it.
+  struct Case {
+    std::string l1, l2;
+    uint8_t attr;
+    std::string sgr1;
+  } cases[] = {
+      {"SINGLE", "+400   combo x3", 0x0B, "\x1b[0;1;36;40m"},
+      {"TOPPED OUT", "The stack hit the ceiling", 0x0C, "\x1b[0;1;31;40m"},
+      {"ALL PIECES PLACED!", "+1,600 bonus", 0x0A, "\x1b[0;1;32;40m"},
+  };
+  for (const Case& c : cases) {
+    Screen.CurAttr = -1;
+    Screen.OutBuf.clear();
+    ShowEvent(c.l1, c.l2, c.attr);
+    EXPECT_EQ(Screen.OutBuf, "\x1b[19;56H" + c.sgr1 + c.l1 + std::string(25 - c.l1.size(), ' ') +
+                                 "\x1b[20;56H\x1b[0;1;37;40m" + c.l2 + std::string(25 - c.l2.size(), ' '));
+    EXPECT_TRUE(Game.EventShown);
+    EXPECT_EQ(Game.EventUntil, Ticks() + 2200);
+    Screen.OutBuf.clear();
+    ClearEvent();
+    EXPECT_EQ(Screen.OutBuf, "\x1b[19;56H\x1b[0;37;40m" + std::string(25, ' ') + "\x1b[20;56H" + std::string(25, ' '));
+    EXPECT_FALSE(Game.EventShown);
+  }
 
   const std::string def = "Left/Right Move  Up Rotate  Down Soft  Space Drop  C Hold  P Pause  Q Quit";
   EXPECT_NE(Drawn(DrawHelp).find("\x1b[24;" + std::to_string((79 - def.size()) / 2 + 1) + "H" + def),

@@ -20,7 +20,7 @@ class HomeScreen(unittest.TestCase):
         self.assertIn("\u2588\u258c", d.row(12))
         for y, text in [(15, "P"), (15, "lay Today's Board"), (20, "uit to BBS"),
                         (14, "TODAY"), (14, "YOU"), (15, TODAY_LONG), (15, "not played"),
-                        (18, "No scores yet."), (20, "standard"),
+                        (18, "No scores yet."), (20, "Next board "), (20, "standard"),
                         (23, "Today's board is waiting for you."),
                         (24, "Tumbrix v2026.10.9.4 ("), (24, "Up/Down + ENTER, or press a letter")]:
             self.assertIn(text, d.row(y), "row %d:\n%s" % (y, d.dump()))
