@@ -82,6 +82,7 @@ void Prepare(int n) {
 void BM_ReadScoreFile(benchmark::State& state) {
   Prepare(static_cast<int>(state.range(0)));
   for (auto _ : state) {
+    Scores.LoadedValid = false;  // a read of the file, not a reuse of the last one
     LoadPlays();
     benchmark::DoNotOptimize(Scores.Plays.data());
   }
@@ -95,6 +96,7 @@ BENCHMARK(BM_ReadScoreFile)->Arg(100000)->Unit(benchmark::kMillisecond);
 void BM_StartupToHome(benchmark::State& state) {
   Prepare(static_cast<int>(state.range(0)));
   for (auto _ : state) {
+    Scores.LoadedValid = false;  // each start is a new process: nothing loaded yet
     InitDataIn(Settings.DataDir);
     LoadPlays();
     DrawHome(0, false);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -248,6 +251,81 @@ TEST_F(ScoresTest, AppendWritesNothingWithoutTheLock) {
   EXPECT_EQ(index, -1);
   EXPECT_EQ(FileSize(), PLAYREC_SIZE) << "nothing written";
   EXPECT_TRUE(PathExists(core.File(LOCK_DIR))) << "may be a live holder's";
+}
+
+// While the file shows the size and modification time of the last whole
+// load, a load takes no read (a read would fail here); any change to either,
+// down to a nanosecond of the time, makes the next load read the file.
+TEST_F(ScoresTest, ALoadReusesThePlaysWhileTheFileIsUnchanged) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* name;
+    std::function<void()> change;  // what another node does
+    int32_t count;                 // plays seen afterwards
+    int32_t score0;                // the first play's score seen afterwards
+  };
+  const std::string path = DataPath();
+  const Case cases[] = {
+      {"nothing", [] {}, 2, 100},
+      {"appends a play",
+       [&] {
+         const TPlayBytes bytes = EncodePlay(Play("Cy", TODAY));
+         TFile f;
+         ASSERT_TRUE(f.Open(path, fmReadWrite));
+         ASSERT_EQ(f.WriteAt(2 * PLAYREC_SIZE, bytes.data(), PLAYREC_SIZE), PLAYREC_SIZE);
+       },
+       3, 100},
+      {"rewrites a play in place, a second later",
+       [&] {
+         const auto t = fs::last_write_time(path);
+         TPlayRec r = Play("Ann", TODAY - 1);
+         r.Score = 777;
+         const TPlayBytes bytes = EncodePlay(r);
+         TFile f;
+         ASSERT_TRUE(f.Open(path, fmReadWrite));
+         ASSERT_EQ(f.WriteAt(0, bytes.data(), PLAYREC_SIZE), PLAYREC_SIZE);
+         f.Close();
+         fs::last_write_time(path, t + std::chrono::seconds(1));
+       },
+       2, 777},
+      {"rewrites a play in place, within the same second",
+       [&] {
+         const auto t = fs::last_write_time(path);
+         TPlayRec r = Play("Ann", TODAY - 1);
+         r.Score = 555;
+         const TPlayBytes bytes = EncodePlay(r);
+         TFile f;
+         ASSERT_TRUE(f.Open(path, fmReadWrite));
+         ASSERT_EQ(f.WriteAt(0, bytes.data(), PLAYREC_SIZE), PLAYREC_SIZE);
+         f.Close();
+         fs::last_write_time(path, t + std::chrono::microseconds(1));
+       },
+       2, 555},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile({Play("Ann", TODAY - 1), Play("Bob", TODAY - 1)});
+    Scores.LoadedValid = false;
+    {
+      TPlayRec r = Play("Ann", TODAY - 1);
+      r.Score = 100;
+      const TPlayBytes bytes = EncodePlay(r);
+      TFile f;
+      ASSERT_TRUE(f.Open(path, fmReadWrite));
+      ASSERT_EQ(f.WriteAt(0, bytes.data(), PLAYREC_SIZE), PLAYREC_SIZE);
+    }
+    ASSERT_TRUE(LoadPlays());
+    ASSERT_EQ(Scores.Plays[0].Score, 100);
+    c.change();
+    FileFaults.ReadCap = 0;  // a read now comes up empty, and the load fails
+    const bool unchanged = c.count == 2 && c.score0 == 100;
+    EXPECT_EQ(LoadPlays(), unchanged) << "reused only while unchanged";
+    FileFaults = {};
+    ASSERT_TRUE(LoadPlays());
+    EXPECT_EQ(PlayCount(), c.count);
+    EXPECT_EQ(Scores.Plays[0].Score, c.score0);
+    EXPECT_EQ(VCount(), c.count) << "the view is of the plays in hand";
+  }
 }
 
 }  // namespace
