@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "core/fileio.h"
 #include "core/settings.h"
-#include "kvdoor/clock.h"
+#include "platform/clock.h"
+#include "platform/fileio.h"
 
 namespace tx {
 

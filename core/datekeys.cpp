@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "kvdoor/clock.h"
-#include "kvdoor/tgtplat.h"
+#include "platform/clock.h"
+#include "platform/tgtplat.h"
 
 namespace tx {
 

@@ -60,4 +60,8 @@ TPlayRec DecodePlay(const uint8_t* p);
 // Equal without regard to ASCII letter case: same length, same letters.
 bool SameName(std::string_view a, std::string_view b);
 
+// <0, 0, >0: names compared byte by byte as unsigned values with a to z
+// taken as A to Z; a name that begins the other comes first.
+int CompareNames(std::string_view a, std::string_view b);
+
 }  // namespace tx

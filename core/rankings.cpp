@@ -66,4 +66,25 @@ TIdxArr TopPlays(int32_t AMax) {
   return out;
 }
 
+TPlace PlaceAmong(const std::vector<int32_t>& AScores, int32_t AOwn, int32_t AScore) {
+  const int32_t n = static_cast<int32_t>(AScores.size());
+  if (AOwn >= 0 && AOwn < n) return {AOwn + 1, n};
+  int32_t above = 0;
+  for (int32_t s : AScores)
+    if (s > AScore) ++above;
+  return {above + 1, n + 1};
+}
+
+TPlace DayPlace(int32_t DateKey, int32_t AScore) {
+  const auto [first, last] = DayRun(DateKey);
+  std::vector<int32_t> scores;
+  scores.reserve(static_cast<size_t>(last - first));
+  int32_t own = -1;
+  for (auto it = first; it != last; ++it) {
+    if (IsMine(*it)) own = static_cast<int32_t>(scores.size());
+    scores.push_back(View.VPlays[static_cast<size_t>(*it)].Score);
+  }
+  return PlaceAmong(scores, own, AScore);
+}
+
 }  // namespace tx

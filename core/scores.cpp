@@ -8,7 +8,7 @@
 #include "core/league.h"
 #include "core/settings.h"
 #include "core/views.h"
-#include "kvdoor/clock.h"
+#include "platform/clock.h"
 
 namespace tx {
 

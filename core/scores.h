@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/fileio.h"
+#include "platform/fileio.h"
 #include "core/playrec.h"
 
 namespace tx {

@@ -1,6 +1,6 @@
 #include "core/settings.h"
 
-#include "core/fileio.h"
+#include "platform/fileio.h"
 
 namespace tx {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "core/deal.h"
-#include "core/fileio.h"
+#include "platform/fileio.h"
 #include "core/settings.h"
-#include "kvdoor/clock.h"
+#include "platform/clock.h"
 
 namespace tx {
 

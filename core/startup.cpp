@@ -4,7 +4,7 @@
 
 #include "core/datalock.h"
 #include "core/datekeys.h"
-#include "core/fileio.h"
+#include "platform/fileio.h"
 #include "core/scores.h"
 #include "core/settings.h"
 #include "core/settingsfile.h"

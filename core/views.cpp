@@ -21,18 +21,6 @@ uint8_t UpperByte(char c) {
   return (b >= 'a' && b <= 'z') ? static_cast<uint8_t>(b - 'a' + 'A') : b;
 }
 
-// <0, 0, >0: names compared byte by byte as unsigned values with a to z
-// taken as A to Z; a name that begins the other comes first.
-int CompareNames(const TName& a, const TName& b) {
-  const std::string_view x = a.View(), y = b.View();
-  const size_t n = std::min(x.size(), y.size());
-  for (size_t i = 0; i < n; ++i) {
-    const uint8_t p = UpperByte(x[i]), q = UpperByte(y[i]);
-    if (p != q) return p < q ? -1 : 1;
-  }
-  return x.size() == y.size() ? 0 : (x.size() < y.size() ? -1 : 1);
-}
-
 uint32_t Ascending(int32_t v) { return static_cast<uint32_t>(v) ^ 0x80000000u; }
 
 // The first four keys of Before packed so that plain unsigned comparison
@@ -51,7 +39,7 @@ TRankKey KeyOf(int32_t I) {
 
 // Before's keys after the first four: name, BBS id, index.
 bool TailBefore(int32_t A, int32_t B) {
-  const int c = CompareNames(View.VPlays[static_cast<size_t>(A)].Name, View.VPlays[static_cast<size_t>(B)].Name);
+  const int c = CompareNames(View.VPlays[static_cast<size_t>(A)].Name.View(), View.VPlays[static_cast<size_t>(B)].Name.View());
   if (c != 0) return c < 0;
   if (View.ViewIsLeague) {
     const uint16_t a = VBbsOf(A), b = VBbsOf(B);

@@ -1,5 +1,6 @@
 #include "door/gamereset.h"
 
+#include "door/calendar.h"
 #include "door/engine.h"
 #include "door/keyfile.h"
 #include "door/keyinput.h"
@@ -8,6 +9,8 @@
 #include "door/playday.h"
 #include "door/playscreen.h"
 #include "door/program.h"
+#include "door/sbrows.h"
+#include "door/scoreboards.h"
 #include "door/screen.h"
 #include "door/ticks.h"
 
@@ -24,6 +27,9 @@ void GameReset() {
   PlayView = {};
   Program = {};
   TickClock = {};
+  Cal = {};
+  SB = {};
+  Viewer = {};
 }
 
 }  // namespace tx

@@ -1,3 +1,4 @@
+#include "door/colors.h"
 #include "door/home.h"
 
 #include <string>
@@ -14,6 +15,7 @@
 #include "door/keymap.h"
 #include "door/later.h"
 #include "door/logo.h"
+#include "door/sbrows.h"
 #include "door/screen.h"
 #include "door/shapes.h"
 #include "door/text.h"
@@ -35,79 +37,76 @@ constexpr int32_t LABEL_X = RX + 2, VALUE_X = RX + 10;
 std::string Take(const std::string& s, size_t n) { return s.substr(0, n); }
 
 void DrawToday(int32_t today) {
-  ScrBox(LX, 14, PW, 8, 8, View.ViewIsLeague ? std::string("TODAY") + kSep + "LEAGUE" : "TODAY", 11);
+  ScrBox(LX, 14, PW, 8, ATTR_DIM, View.ViewIsLeague ? std::string("TODAY") + kSep + "LEAGUE" : "TODAY", ATTR_BOXTITLE);
   const TIdxArr rk = DayRanking(today);
   const int32_t w = DayWinner(today);
   const int32_t n = static_cast<int32_t>(rk.size());
-  ScrAt(LX + 2, 15, 15, FmtDateLong(today));
-  ScrAt(LX + 2, 16, 7,
+  ScrAt(LX + 2, 15, ATTR_VALUE, FmtDateLong(today));
+  ScrAt(LX + 2, 16, ATTR_PLAIN,
         std::string(KINDNAME[BoardKindOf(today)]) + ", " + std::to_string(PiecesFor(today)) + " pieces");
   if (w < 0) {
-    ScrAt(LX + 2, 18, 8, "No scores yet.");
-    ScrAt(LX + 2, 19, 8, "Be the first in.");
+    ScrAt(LX + 2, 18, ATTR_DIM, "No scores yet.");
+    ScrAt(LX + 2, 19, ATTR_DIM, "Be the first in.");
   } else {
     if (View.ViewIsLeague)
-      ScrAt(LX + 2, 17, 8, Take(Plural(n, "player", "players") + ", " + Plural(BbsesIn(rk), "BBS", "BBSes"), 20));
+      ScrAt(LX + 2, 17, ATTR_DIM, Take(Plural(n, "player", "players") + ", " + Plural(BbsesIn(rk), "BBS", "BBSes"), 20));
     else
-      ScrAt(LX + 2, 17, 8, Plural(n, "player", "players") + " so far");
-    ScrAt(LX + 2, 18, 3, "Leader");
+      ScrAt(LX + 2, 17, ATTR_DIM, Plural(n, "player", "players") + " so far");
+    ScrAt(LX + 2, 18, ATTR_FRAME, "Leader");
     const TPlayRec& lead = View.VPlays[w];
-    ScrAt(LX + 2, 19, 14, PadR(Commas(lead.Score), 8));
-    ScrAt(LX + 10, 19, 15, Take(lead.Name.Str(), 12));
+    ScrAt(LX + 2, 19, ATTR_RANK, PadR(Commas(lead.Score), 8));
+    ScrAt(LX + 10, 19, ATTR_VALUE, Take(lead.Name.Str(), 12));
   }
   // Row 20 is the league leader's BBS when there is one; the countdown
   // otherwise, also on a day nobody has played yet.
   if (w >= 0 && View.ViewIsLeague)
-    ScrAt(LX + 2, 20, 8, BbsFit(VBbsOf(w), 20));
+    ScrAt(LX + 2, 20, ATTR_DIM, BbsFit(VBbsOf(w), 20));
   else
-    ScrAt(LX + 2, 20, 8, "Next board " + CountdownText());
+    ScrAt(LX + 2, 20, ATTR_DIM, "Next board " + CountdownText());
 }
 
 void DrawYou(int32_t today, int32_t mine, int32_t streak, int32_t makeups, int32_t ahead) {
-  ScrBox(RX, 14, PW, 8, 8, "YOU", 11);
-  ScrAt(LABEL_X, 15, 7, "Today   ");
+  ScrBox(RX, 14, PW, 8, ATTR_DIM, "YOU", ATTR_BOXTITLE);
+  ScrAt(LABEL_X, 15, ATTR_PLAIN, "Today   ");
   if (mine >= 0)
-    ScrAt(VALUE_X, 15, 10, Commas(Scores.Plays[mine].Score));
+    ScrAt(VALUE_X, 15, ATTR_GOOD, Commas(Scores.Plays[mine].Score));
   else
-    ScrAt(VALUE_X, 15, 11, "not played");
+    ScrAt(VALUE_X, 15, CLR_LIGHTCYAN, "not played");
 
   if (mine >= 0) {
-    const TIdxArr rk = DayRanking(today);
-    int32_t place = 1;
-    for (size_t i = 0; i < rk.size(); ++i)
-      if (IsMine(rk[i])) place = static_cast<int32_t>(i) + 1;
-    ScrAt(LABEL_X, 16, 7, "Place   #" + std::to_string(place) + " of " + std::to_string(rk.size()));
+    const TPlace p = DayPlace(today, Scores.Plays[mine].Score);
+    ScrAt(LABEL_X, 16, ATTR_PLAIN, "Place   #" + std::to_string(p.Place) + " of " + std::to_string(p.Of));
   } else {
-    ScrAt(LABEL_X, 16, 7, "Place   -");
+    ScrAt(LABEL_X, 16, ATTR_PLAIN, "Place   -");
   }
 
-  ScrAt(LABEL_X, 17, 7, streak >= 0 ? "Streak  " + Plural(streak, "day", "days") : std::string("Streak  -"));
+  ScrAt(LABEL_X, 17, ATTR_PLAIN, streak >= 0 ? "Streak  " + Plural(streak, "day", "days") : std::string("Streak  -"));
 
   // The month's range ends on day 31 in every month.
   const int32_t month = today / 100;
   const TStandArr st = BuildStandings(month * 100 + 1, month * 100 + 31);
   const int32_t r = StandRankMe(st);
   if (r > 0)
-    ScrAt(LABEL_X, 18, 7, "Month   " + Commas(st[r - 1].Total) + " (#" + std::to_string(r) + ")");
+    ScrAt(LABEL_X, 18, ATTR_PLAIN, "Month   " + Commas(st[r - 1].Total) + " (#" + std::to_string(r) + ")");
   else
-    ScrAt(LABEL_X, 18, 7, "Month   -");
+    ScrAt(LABEL_X, 18, ATTR_PLAIN, "Month   -");
 
   if (makeups == 0 && ahead > 0) {
-    ScrAt(LABEL_X, 19, 7, "Ahead");
-    ScrAt(VALUE_X, 19, 13, std::to_string(ahead) + " open");
+    ScrAt(LABEL_X, 19, ATTR_PLAIN, "Ahead");
+    ScrAt(VALUE_X, 19, ATTR_SEALED, std::to_string(ahead) + " open");
   } else {
-    ScrAt(LABEL_X, 19, 7, "Make-ups");
+    ScrAt(LABEL_X, 19, ATTR_PLAIN, "Make-ups");
     if (makeups > 0)
-      ScrAt(VALUE_X + 1, 19, 14, std::to_string(makeups) + " open");
+      ScrAt(VALUE_X + 1, 19, ATTR_WARN, std::to_string(makeups) + " open");
     else
-      ScrAt(VALUE_X + 1, 19, 8, "none");
+      ScrAt(VALUE_X + 1, 19, ATTR_DIM, "none");
   }
 
-  ScrAt(LABEL_X, 20, 7, "Keys    ");
+  ScrAt(LABEL_X, 20, ATTR_PLAIN, "Keys    ");
   if (Bindings.KeysCustom)
-    ScrAt(VALUE_X, 20, 15, "your own");
+    ScrAt(VALUE_X, 20, ATTR_VALUE, "your own");
   else
-    ScrAt(VALUE_X, 20, 8, "standard");
+    ScrAt(VALUE_X, 20, ATTR_DIM, "standard");
 }
 
 std::string HomeMessage(int32_t mine, int32_t makeups, int32_t ahead) {
@@ -124,11 +123,11 @@ std::string HomeMessage(int32_t mine, int32_t makeups, int32_t ahead) {
 }  // namespace
 
 void DrawMenuItem(int32_t I, bool ASel) {
-  const uint8_t a = ASel ? 31 : 7;
+  const uint8_t a = ASel ? ATTR_SELECT : ATTR_PLAIN;
   const int32_t y = I + MENU_Y + 1;
   ScrAt(MENU_X + 1, y, a, std::string(24, ' '));
   ScrAt(MENU_X + 2, y, CELLATTR[MenuTint[I]], kCell);
-  ScrAt(MENU_X + 5, y, ASel ? 30 : 14, std::string(1, MenuKey[I]));
+  ScrAt(MENU_X + 5, y, ASel ? ATTR_MINE_KEY : ATTR_SECTION, std::string(1, MenuKey[I]));
   ScrAt(MENU_X + 6, y, a, Take(MenuText[I] + 1, 40));
 }
 
@@ -147,12 +146,12 @@ void DrawHome(int32_t ASel, bool AAnimate) {
   ScrCursor(false);
   DrawLogo(AAnimate);
 
-  ScrCenter(13, 8,
+  ScrCenter(13, ATTR_DIM,
             View.ViewIsLeague ? std::string("same pieces") + kSep + "every player" + kSep + "every BBS" + kSep +
                                     "every day"
                               : std::string("same pieces") + kSep + "every player" + kSep + "every day");
 
-  ScrBox(MENU_X, MENU_Y, MENU_W, 8, 3);
+  ScrBox(MENU_X, MENU_Y, MENU_W, 8, ATTR_FRAME);
   for (int32_t i = 0; i < MENU_COUNT; ++i) DrawMenuItem(i, i == ASel);
 
   const int32_t mine = FindPlay(Settings.PlayerName, today);
@@ -160,10 +159,10 @@ void DrawHome(int32_t ASel, bool AAnimate) {
   DrawToday(today);
   DrawYou(today, mine, streak, makeups, ahead);
 
-  ScrCenter(23, 15, HomeMessage(mine, makeups, ahead));
+  ScrCenter(23, ATTR_VALUE, HomeMessage(mine, makeups, ahead));
   const std::string league = LeagueStatus();
-  if (!league.empty()) ScrCenter(22, 3, Take(league, 78));
-  ScrBar(24, 23, std::string("Tumbrix ") + VersionLine(), "", "Up/Down + ENTER, or press a letter");
+  if (!league.empty()) ScrCenter(22, CLR_CYAN, Take(league, 78));
+  ScrBar(24, ATTR_HELP, std::string("Tumbrix ") + VersionLine(), "", "Up/Down + ENTER, or press a letter");
 }
 
 }  // namespace tx

@@ -1,3 +1,5 @@
+#include "door/colors.h"
+#include "door/header.h"
 #include "door/howtoplay.h"
 
 #include <string>
@@ -40,39 +42,37 @@ const char* const kScoring[] = {
 }  // namespace
 
 void HowToPlay() {
-  ScrClear();
-  ScrCursor(false);
-  ScrBar(1, 31, "Tumbrix", "HOW TO PLAY", Settings.PlayerName);
+  OpenScreen("HOW TO PLAY");
 
-  ScrAt(L, 3, 14, "THE IDEA");
-  for (int32_t i = 0; i < 3; ++i) ScrAt(L, 4 + i, 7, kIdea[i]);
+  ScrAt(L, 3, ATTR_SECTION, "THE IDEA");
+  for (int32_t i = 0; i < 3; ++i) ScrAt(L, 4 + i, ATTR_PLAIN, kIdea[i]);
 
-  ScrAt(L, 8, 14, "YOUR KEYS");
+  ScrAt(L, 8, ATTR_SECTION, "YOUR KEYS");
   for (int32_t a = 0; a < ACT_COUNT; ++a) {
-    ScrAt(L, 9 + a, 7, ActName[a]);
-    ScrAt(KEYS_X, 9 + a, 15, ActionKeys(a).substr(0, KEYS_W));
+    ScrAt(L, 9 + a, ATTR_PLAIN, ActName[a]);
+    ScrAt(KEYS_X, 9 + a, ATTR_VALUE, ActionKeys(a).substr(0, KEYS_W));
   }
 
-  ScrAt(R, 8, 14, "SCORING");
-  for (int32_t i = 0; i < 9; ++i) ScrAt(R, 9 + i, 7, kScoring[i]);
-  ScrAt(R, 18, 8, "Change keys: K on the main menu.");
+  ScrAt(R, 8, ATTR_SECTION, "SCORING");
+  for (int32_t i = 0; i < 9; ++i) ScrAt(R, 9 + i, ATTR_PLAIN, kScoring[i]);
+  ScrAt(R, 18, ATTR_DIM, "Change keys: K on the main menu.");
 
-  ScrAt(L, 20, 14, "MAKE-UPS AND PLAYING AHEAD");
+  ScrAt(L, 20, ATTR_SECTION, "MAKE-UPS AND PLAYING AHEAD");
   if (Settings.CfgMakeup > 0)
-    ScrAt(L, 21, 7,
+    ScrAt(L, 21, ATTR_PLAIN,
           "Missed a day?  Pick it on the calendar and play it late, up to " +
               Plural(Settings.CfgMakeup, "day", "days") + " back.");
   else
-    ScrAt(L, 21, 7, "This BBS does not allow make-ups: play each board on its own day.");
+    ScrAt(L, 21, ATTR_PLAIN, "This BBS does not allow make-ups: play each board on its own day.");
   if (Settings.CfgAhead > 0) {
-    ScrAt(L, 22, 7,
+    ScrAt(L, 22, ATTR_PLAIN,
           "Going away?  From the " + Ordinal(Settings.CfgAhead) + " of each month you can play the rest of that");
-    ScrAt(L, 23, 7, "month ahead.  A score played ahead stays sealed until its own day arrives.");
+    ScrAt(L, 23, ATTR_PLAIN, "month ahead.  A score played ahead stays sealed until its own day arrives.");
   } else {
-    ScrAt(L, 22, 7, "Playing ahead is turned off on this BBS.");
+    ScrAt(L, 22, ATTR_PLAIN, "Playing ahead is turned off on this BBS.");
   }
 
-  ScrBar(24, 23, "", "Press any key", "");
+  HelpBar("Press any key");
   WaitKey();
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "core/settings.h"
+#include "door/colors.h"
+#include "door/header.h"
 #include "door/keyfile.h"
 #include "door/keyinput.h"
 #include "door/keymap.h"
@@ -23,17 +25,9 @@ constexpr int32_t KEY_W = 9;  // a key's name inside its 11-column cell
 constexpr int32_t TOP_Y = 8;
 constexpr int32_t NOTE_X = 2, NOTE_Y = 20, NOTE_W = 78;
 
-constexpr uint8_t ATTR_BAR = 0x1F;
-constexpr uint8_t ATTR_HEAD = 0x0B;
-constexpr uint8_t ATTR_DIM = 8;
-constexpr uint8_t ATTR_PLAIN = 7;
-constexpr uint8_t ATTR_CURSOR_NAME = 0x0E;
-constexpr uint8_t ATTR_CURSOR_CELL = 0x1F;
-constexpr uint8_t ATTR_BOUND = 15;
-constexpr uint8_t ATTR_WARN = 0x0E;
-constexpr uint8_t ATTR_GOOD = 0x0A;
-constexpr uint8_t ATTR_BAD = 0x0C;
-constexpr uint8_t ATTR_HELP = 0x17;
+constexpr uint8_t ATTR_CURSOR_NAME = CLR_YELLOW;
+constexpr uint8_t ATTR_CURSOR_CELL = ATTR_SELECT;
+constexpr uint8_t ATTR_BOUND = CLR_WHITE;
 
 const std::string kQuote = "\"";
 
@@ -64,17 +58,15 @@ void Note(const std::string& S, uint8_t A) { ScrAt(NOTE_X, NOTE_Y, A, PadC(S, NO
 void Idle() { Note("ESC always quits a board, whatever is set here.", ATTR_DIM); }
 
 void DrawAll(const TEditor& E) {
-  ScrClear();
-  ScrCursor(false);
-  ScrBar(1, ATTR_BAR, "Tumbrix", "YOUR KEYS", Settings.PlayerName);
+  OpenScreen("YOUR KEYS");
   ScrCenter(3, ATTR_PLAIN, "Pick a slot with the arrows, press ENTER, then press the key you want there.");
   ScrCenter(4, ATTR_PLAIN, "Each action can have up to four keys.  Your set is saved for next time.");
-  ScrAt(NAME_X, 6, ATTR_HEAD, "Action");
-  for (int32_t s = 0; s < SLOTS; ++s) ScrAt(SLOT_X + 1 + s * SLOT_W, 6, ATTR_HEAD, "Key " + std::to_string(s + 1));
+  ScrAt(NAME_X, 6, ATTR_COLHEAD, "Action");
+  for (int32_t s = 0; s < SLOTS; ++s) ScrAt(SLOT_X + 1 + s * SLOT_W, 6, ATTR_COLHEAD, "Key " + std::to_string(s + 1));
   ScrAt(NAME_X, 7, ATTR_DIM, Rep('\xC4', 66));
   for (int32_t a = 0; a < ACT_COUNT; ++a) Row(E, a);
   Idle();
-  ScrBar(24, ATTR_HELP, "", "ENTER Set key   DEL Clear slot   R Reset all to defaults   ESC Save and go back", "");
+  HelpBar("ENTER Set key   DEL Clear slot   R Reset all to defaults   ESC Save and go back");
 }
 
 void Capture(TEditor& E) {

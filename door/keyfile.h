@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/fileio.h"
+#include "platform/fileio.h"
 #include "core/playrec.h"
 #include "door/keymap.h"
 

@@ -3,7 +3,7 @@
 #include "door/screen.h"
 #include "door/ticks.h"
 #include "kvdoor/comm.h"
-#include "kvdoor/datetime.h"
+#include "platform/datetime.h"
 #include "kvdoor/door.h"
 
 namespace tx {
@@ -26,6 +26,18 @@ int32_t TildeNumber(std::string_view p) {
     n = n > 100000 ? n : n * 10 + (ch - '0');
   }
   return n;
+}
+
+// Socket mode: a key of the sysop's keyboard, where the build has one. Its
+// byte is the key as it is; #0 brings a scan code, which counts only when
+// it is a game key.
+int32_t LocalKey() {
+  const kv::TDoorLocalConsole& l = kv::DoorLocal;
+  if (!l.KeyPressed || !l.ReadKey || !l.KeyPressed()) return K_NONE;
+  const int c = l.ReadKey();
+  if (c != 0) return c < 0 ? K_NONE : c;
+  const int scan = l.ReadKey();
+  return scan < 0 ? K_NONE : MapScan(static_cast<uint8_t>(scan));
 }
 
 }  // namespace
@@ -147,6 +159,7 @@ int32_t PollKey() {
     // which may end the program through the door's hooks.
     kv::DoorKeyPressed();
     result = CommPoll();
+    if (result == K_NONE) result = LocalKey();
   }
   if (result != K_NONE) kv::DoorLastKey.Time = kv::Now();
   return result;

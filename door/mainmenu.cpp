@@ -7,6 +7,7 @@
 #include "core/dayrules.h"
 #include "core/scores.h"
 #include "core/settings.h"
+#include "door/calendar.h"
 #include "door/home.h"
 #include "door/howtoplay.h"
 #include "door/keyedit.h"
@@ -16,11 +17,12 @@
 #include "door/logo.h"
 #include "door/msgbox.h"
 #include "door/playday.h"
+#include "door/scoreboards.h"
 #include "door/screen.h"
 #include "door/text.h"
 #include "door/ticks.h"
 #include "door/words.h"
-#include "kvdoor/clock.h"
+#include "platform/clock.h"
 
 namespace tx {
 

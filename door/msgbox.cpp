@@ -1,3 +1,4 @@
+#include "door/colors.h"
 #include "door/msgbox.h"
 
 #include <algorithm>
@@ -26,10 +27,10 @@ TBoxPlace MsgBoxPlace(std::string_view ATitle, const std::vector<std::string>& A
 int32_t MsgBox(std::string_view ATitle, const std::vector<std::string>& ALines, std::string_view AKeys,
                uint8_t AAttr) {
   const TBoxPlace p = MsgBoxPlace(ATitle, ALines);
-  for (int32_t y = p.Y; y < p.Y + p.H; ++y) ScrAt(p.X, y, 7, Rep(' ', p.W));
-  ScrBox(p.X, p.Y, p.W, p.H, AAttr, ATitle, 15);
+  for (int32_t y = p.Y; y < p.Y + p.H; ++y) ScrAt(p.X, y, ATTR_PLAIN, Rep(' ', p.W));
+  ScrBox(p.X, p.Y, p.W, p.H, AAttr, ATitle, ATTR_VALUE);
   for (size_t i = 0; i < ALines.size(); ++i)
-    ScrAt(p.X + 3, p.Y + 2 + static_cast<int32_t>(i), 15, PadC(ALines[i], p.W - LINE_ROOM));
+    ScrAt(p.X + 3, p.Y + 2 + static_cast<int32_t>(i), ATTR_VALUE, PadC(ALines[i], p.W - LINE_ROOM));
   FlushKeys();
   for (;;) {
     const int32_t k = UpKey(WaitKey());

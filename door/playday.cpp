@@ -1,3 +1,5 @@
+#include "door/colors.h"
+#include "door/header.h"
 #include "door/playday.h"
 
 #include <algorithm>
@@ -109,10 +111,10 @@ bool PlayDay(int32_t DateKey) {
   if (!AppendPlay(st.Rec, st.RecIdx)) {
     ScrClear();
     if (st.RecIdx >= 0)
-      ScrCenter(11, 0x0E, "You have already started this board on another node.");
+      ScrCenter(11, ATTR_WARN, "You have already started this board on another node.");
     else
-      ScrCenter(11, 0x0C, "Could not write to the score file.  Please tell the sysop.");
-    ScrCenter(13, 7, "Press any key");
+      ScrCenter(11, ATTR_BAD, "Could not write to the score file.  Please tell the sysop.");
+    ScrCenter(13, ATTR_PLAIN, "Press any key");
     WaitKey();
     return false;
   }
@@ -125,12 +127,12 @@ bool PlayDay(int32_t DateKey) {
   DrawStats();
   Game.PieceLive = false;
   Render();
-  ScrAt(EVENT_X, EVENT_Y, 0x0E, "READY...");
+  ScrAt(EVENT_X, EVENT_Y, ATTR_WARN, "READY...");
   ScrFlush();
   Nap(READY_MS);
   FlushKeys();
 
-  ScrAt(EVENT_X, EVENT_Y, 0x0A, PadR("GO!", EVENT_W));
+  ScrAt(EVENT_X, EVENT_Y, ATTR_GOOD, PadR("GO!", EVENT_W));
   Game.EventShown = true;
   Game.EventUntil = Ticks() + GO_MS;
   Game.StartTicks = Ticks();  // the game clock starts at GO
@@ -170,7 +172,7 @@ bool PlayDay(int32_t DateKey) {
 
   LoadPlays();
   if (LeagueDue()) {
-    ScrBar(24, 0x17, "", "Sending your score to the league...", "");
+    HelpBar("Sending your score to the league...");
     ScrFlush();
     LeagueSync(false);
   }

@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "core/datekeys.h"
+#include "core/rankings.h"
 #include "core/settings.h"
+#include "door/colors.h"
 #include "door/engine.h"
+#include "door/header.h"
 #include "door/keyinput.h"
 #include "door/keymap.h"
 #include "door/screen.h"
@@ -18,15 +21,7 @@ TPlayView PlayView;
 
 namespace {
 
-constexpr uint8_t ATTR_TITLE = 0x1F;
-constexpr uint8_t ATTR_FRAME = 3;
-constexpr uint8_t ATTR_BOXTITLE = 0x0B;
-constexpr uint8_t ATTR_DIM = 8;
-constexpr uint8_t ATTR_VALUE = 0x0F;
-constexpr uint8_t ATTR_RANK = 0x0E;
-constexpr uint8_t ATTR_BAR_ON = 0x0A;
-constexpr uint8_t ATTR_HELP = 0x17;
-constexpr uint8_t ATTR_PLAIN = 7;
+constexpr uint8_t ATTR_BAR_ON = ATTR_GOOD;
 
 constexpr int32_t LEFT_X = 5;     // labels, values and the hold box
 constexpr int32_t VALUE_W = 20;
@@ -72,9 +67,7 @@ TShownCells WantedCells() {
 
 void DrawFrame() {
   const TDayBoard& b = Game.Board;
-  ScrClear();
-  ScrBar(1, ATTR_TITLE, "Tumbrix",
-         FmtDateLong(b.DateKey) + "  " + kDot + "  " + KINDNAME[static_cast<int32_t>(b.Kind)], Settings.PlayerName);
+  OpenScreen(FmtDateLong(b.DateKey) + "  " + kDot + "  " + KINDNAME[static_cast<int32_t>(b.Kind)]);
 
   for (int32_t y = FY; y < FY + FIELD_H; ++y) {
     ScrAt(FX - 2, y, ATTR_DIM, kWall);
@@ -189,11 +182,7 @@ void Render() {
       if (w[r][c] != PlayView.Shown[r][c]) PutCell(r, c, w[r][c]);
 }
 
-int32_t MyRank() {
-  const int32_t score = Game.Score;
-  return 1 + static_cast<int32_t>(
-                 std::count_if(PlayView.Others.begin(), PlayView.Others.end(), [&](int32_t s) { return s > score; }));
-}
+int32_t MyRank() { return PlaceAmong(PlayView.Others, -1, Game.Score).Place; }
 
 void ShowEvent(const std::string& L1, const std::string& L2, uint8_t A) {
   ScrAt(EVENT_X, EVENT_Y, A, PadR(L1, EVENT_W));
@@ -213,7 +202,7 @@ void DrawHelp() {
                            " Rotate  " + FirstKey(AcSoft) + " Soft  " + FirstKey(AcHard) + " Drop  " +
                            FirstKey(AcHold) + " Hold  " + FirstKey(AcPause) + " Pause  " + FirstKey(AcQuit) +
                            " Quit";
-  ScrBar(24, ATTR_HELP, "", text.substr(0, HELP_W), "");
+  HelpBar(text.substr(0, HELP_W));
 }
 
 void CoverField(const std::string& L1, const std::string& L2) {

@@ -1,3 +1,4 @@
+#include "door/colors.h"
 #include "door/program.h"
 
 #include <charconv>
@@ -138,7 +139,7 @@ int RunDoor() {
     LoadPlays();
     if (LeagueDue()) {
       ScrClear();
-      ScrCenter(12, 8, "Checking in with the league...");
+      ScrCenter(12, ATTR_DIM, "Checking in with the league...");
       ScrFlush();
       LeagueSync(false);
     }
@@ -147,10 +148,10 @@ int RunDoor() {
   MainMenu();
 
   ScrClear();
-  ScrCenter(11, 15, "Thanks for playing Tumbrix.");
-  ScrCenter(13, 8, "A new board drops every midnight.");
+  ScrCenter(11, ATTR_VALUE, "Thanks for playing Tumbrix.");
+  ScrCenter(13, ATTR_DIM, "A new board drops every midnight.");
   ScrGoto(1, 23);
-  ScrAttr(7);
+  ScrAttr(ATTR_PLAIN);
   ScrCursor(true);
   ScrFlush();
   Nap(900);

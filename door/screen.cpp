@@ -6,6 +6,7 @@
 #include "kvdoor/ansi.h"
 #include "kvdoor/crt2.h"
 #include "kvdoor/door.h"
+#include "platform/tgtplat.h"
 
 namespace tx {
 
@@ -37,7 +38,8 @@ void ScrAttr(uint8_t A) {
   if (A & 0x80) s += "5;";
   s += std::to_string(30 + kv::AnsiColourOf(A)) + ";" + std::to_string(40 + kv::AnsiColourOf(A >> 4)) + "m";
   Screen.OutBuf += s;
-  kv::SetTextAttr(A & 0x7F);
+  // A local console that renders the output keeps the shadow itself.
+  if (!kv::DoorLocal.Render) kv::SetTextAttr(A & 0x7F);
 }
 
 void ScrGoto(int32_t X, int32_t Y) {
@@ -113,8 +115,8 @@ std::string ToUTF8(std::string_view S) {
 
 void ScrFlush() {
   if (Screen.OutBuf.empty()) return;
-  // A caller on a socket always gets CP437; only a local terminal may want UTF-8.
-  if (Screen.UTF8Local && kv::DoorStdIO()) Screen.OutBuf = ToUTF8(Screen.OutBuf);
+  // A caller on a socket always gets CP437; only a Linux terminal may want UTF-8.
+  if (Screen.UTF8Local && kv::DoorStdIO() && kv::IsLinux()) Screen.OutBuf = ToUTF8(Screen.OutBuf);
   kv::DoorWrite(Screen.OutBuf);
   if (kv::DoorStdIO()) kv::DoorFlush();
   Screen.OutBuf.clear();

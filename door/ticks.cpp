@@ -1,6 +1,6 @@
 #include "door/ticks.h"
 
-#include "kvdoor/clock.h"
+#include "platform/clock.h"
 
 namespace tx {
 

@@ -1,6 +1,6 @@
 #include "kvdoor/comm.h"
 
-#include "kvdoor/clock.h"
+#include "platform/clock.h"
 #include "kvdoor/telnet.h"
 
 namespace kv {

@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "kvdoor/clock.h"
+#include "platform/clock.h"
 #include "kvdoor/fdready_posix.h"
 #include "kvdoor/commlink.h"
 

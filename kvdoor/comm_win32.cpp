@@ -1,7 +1,7 @@
 #include <winsock2.h>
 #include <windows.h>
 
-#include "kvdoor/clock.h"
+#include "platform/clock.h"
 #include "kvdoor/commlink.h"
 
 namespace kv {

@@ -1,7 +1,7 @@
 #include "kvdoor/console.h"
 
 #include "kvdoor/ansi.h"
-#include "kvdoor/clock.h"
+#include "platform/clock.h"
 #include "kvdoor/crt2.h"
 
 namespace kv {

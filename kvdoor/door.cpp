@@ -3,12 +3,12 @@
 
 #include <cstdlib>
 
-#include "kvdoor/clock.h"
+#include "platform/clock.h"
 #include "kvdoor/comm.h"
 #include "kvdoor/console.h"
 #include "kvdoor/crt2.h"
 #include "kvdoor/dropfile.h"
-#include "kvdoor/tgtplat.h"
+#include "platform/tgtplat.h"
 
 namespace kv {
 
@@ -328,9 +328,5 @@ void DefaultOnHangup() {
 void DefaultOnTimeOut() { HookEnd("  Idle Time Limit Exceeded.  Returning To BBS..."); }
 
 void DefaultOnTimeUp() { HookEnd("  Your Time Has Expired.  Returning To BBS..."); }
-
-// The sysop's status line belongs to the Windows console; elsewhere there
-// is none to draw.
-void DefaultOnStatusBar() {}
 
 }  // namespace kv

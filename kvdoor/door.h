@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kvdoor/datetime.h"
+#include "platform/datetime.h"
 #include "kvdoor/dropinfo.h"
 
 namespace kv {

@@ -1,5 +1,5 @@
 // The visit's once-a-second checks and the kit's key reader.
-#include "kvdoor/clock.h"
+#include "platform/clock.h"
 #include "kvdoor/comm.h"
 #include "kvdoor/console.h"
 #include "kvdoor/door.h"

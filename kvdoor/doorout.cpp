@@ -73,23 +73,32 @@ void DoorCursorUp(uint8_t ACount) { DoorWrite(AnsiCursorUp(ACount)); }
 void DoorCursorSave() { DoorWrite(AnsiCursorSave()); }
 void DoorCursorRestore() { DoorWrite(AnsiCursorRestore()); }
 
+namespace {
+
+// Where a local console renders the output, its interpreter sets the
+// shadow from the sequence itself; setting it first would put the console
+// ahead of the text it is drawing.
+bool ShadowFollowsRender() { return DoorLocal.Render != nullptr; }
+
+}  // namespace
+
 void DoorTextAttr(uint8_t AAttr) {
-  SetTextAttr(AAttr);
+  if (!ShadowFollowsRender()) SetTextAttr(AAttr);
   DoorWrite(AnsiTextAttr(AAttr));
 }
 
 void DoorTextBackground(uint8_t AColour) {
-  SetTextBackground(AColour);
+  if (!ShadowFollowsRender()) SetTextBackground(AColour);
   DoorWrite(AnsiTextBackground(AColour));
 }
 
 void DoorTextColour(uint8_t AColour) {
-  SetTextColour(AColour);
+  if (!ShadowFollowsRender()) SetTextColour(AColour);
   DoorWrite(AnsiTextColour(AColour));
 }
 
 void DoorTextColourAndBlink(uint8_t AColour, bool ABlink) {
-  SetTextColour(AColour);
+  if (!ShadowFollowsRender()) SetTextColour(AColour);
   DoorWrite(AnsiTextColour(AColour) + AnsiBlink(ABlink));
 }
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "kvdoor/datetime.h"
+#include "platform/datetime.h"
 #include "kvdoor/dropinfo.h"
 
 namespace kv {

@@ -1,10 +1,12 @@
 #include "kvdoor/kitreset.h"
 
-#include "kvdoor/clock.h"
+#include "kvdoor/ansiterm.h"
 #include "kvdoor/comm.h"
 #include "kvdoor/console.h"
 #include "kvdoor/crt2.h"
 #include "kvdoor/door.h"
+#include "kvdoor/textcon.h"
+#include "platform/clock.h"
 
 namespace kv {
 
@@ -13,6 +15,8 @@ void KitReset() {
   Comm = {};
   Console = {};
   Crt = {};
+  AnsiTerm = {};
+  TextCon = {};
   SetLocalClock(nullptr);
 }
 

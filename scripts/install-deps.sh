@@ -21,7 +21,7 @@ $SUDO apt-get install -y -q --no-install-recommends \
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix \
   g++-arm-linux-gnueabihf \
   wine wine64 \
-  python3 python3-pyte tmux
+  python3 python3-pyte tmux clang
 $SUDO apt-get install -y -q --no-install-recommends qemu-user/bookworm-backports \
   || $SUDO apt-get install -y -q --no-install-recommends qemu-user
 $SUDO apt-get install -y -q --no-install-recommends wine32:i386 || echo "install-deps: wine32 not available; Win32 tests will be skipped"

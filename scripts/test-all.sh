@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what the builds need, then configures, builds and tests every
 # target: linux, linux-asan, rpi (under qemu-arm), win64 (under wine64) and
-# win32 (under 32-bit wine through qemu-i386). Safe to run again.
-#   scripts/test-all.sh            all five builds
+# win32 (under 32-bit wine through qemu-i386), and runs the fuzz targets
+# briefly (TX_FUZZ_SECONDS each, 15 by default). Safe to run again.
+#   scripts/test-all.sh            all five builds and the fuzz run
 #   scripts/test-all.sh linux rpi  just these
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,7 +13,7 @@ if [ "${TX_SKIP_INSTALL:-0}" != 1 ]; then
 fi
 
 presets=("$@")
-[ ${#presets[@]} -gt 0 ] || presets=(linux linux-asan rpi win64 win32)
+[ ${#presets[@]} -gt 0 ] || presets=(linux linux-asan fuzz rpi win64 win32)
 jobs=$(nproc)
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEPREFIX="$PWD/build/wineprefix"
 
@@ -53,6 +54,10 @@ for p in "${presets[@]}"; do
       fi ;;
   esac
   echo "=== $p: test"
+  if [ "$p" = fuzz ]; then
+    scripts/fuzz.sh "${TX_FUZZ_SECONDS:-15}" || failed+=("$p")
+    continue
+  fi
   if ! ctest --preset "$p" -j "$jobs"; then failed+=("$p"); fi
   case "$p" in win64|win32) wine_down ;; esac
 done

@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/fileio.h"
 #include "core/league.h"
 #include "core/scores.h"
 #include "core/settingsfile.h"
 #include "core/startup.h"
-#include "kvdoor/clock.h"
+#include "platform/clock.h"
+#include "platform/fileio.h"
 #include "support/corefixture.h"
 #include "support/spawn.h"
 

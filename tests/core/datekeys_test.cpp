@@ -6,7 +6,7 @@
 
 #include <climits>
 
-#include "kvdoor/clock.h"
+#include "platform/clock.h"
 
 namespace {
 

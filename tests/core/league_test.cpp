@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/deal.h"
-#include "core/fileio.h"
+#include "platform/fileio.h"
 #include "core/scores.h"
 #include "core/settings.h"
 #include "core/settingsfile.h"

@@ -13,11 +13,11 @@
 
 #include "core/datalock.h"
 #include "core/datekeys.h"
-#include "core/fileio.h"
+#include "platform/fileio.h"
 #include "core/scores.h"
 #include "core/settings.h"
 #include "core/startup.h"
-#include "kvdoor/clock.h"
+#include "platform/clock.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "core/datalock.h"
 #include "core/datekeys.h"
-#include "core/fileio.h"
+#include "platform/fileio.h"
 #include "core/scores.h"
 #include "support/corefixture.h"
 #include "support/spawn.h"

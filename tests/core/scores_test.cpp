@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/datalock.h"
-#include "core/fileio.h"
+#include "platform/fileio.h"
 #include "core/views.h"
 #include "support/corefixture.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/fileio.h"
+#include "platform/fileio.h"
 #include "core/settings.h"
 #include "support/corefixture.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/fileio.h"
+#include "platform/fileio.h"
 #include "core/scores.h"
 #include "core/settings.h"
 #include "core/settingsfile.h"

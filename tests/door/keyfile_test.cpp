@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/datalock.h"
-#include "core/fileio.h"
+#include "platform/fileio.h"
 #include "core/settings.h"
 #include "door/keymap.h"
 #include "door/keys.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "kvdoor/tgtplat.h"
+#include "platform/tgtplat.h"
 #include "support/sockpair.h"
 #include "support/spawn.h"
 #include "support/tempdir.h"

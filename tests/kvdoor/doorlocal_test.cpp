@@ -79,3 +79,21 @@ TEST_F(LocalConsoleTest, StatusBarOncePerSecondInSocketModeOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// With a console that renders the output, the colour routines leave the
+// shadow to the console: it changes when the sequence is drawn.
+TEST_F(LocalConsoleTest, ColourRoutinesLeaveTheShadowToTheConsole) {
+  kv::SetTextAttr(7);
+  kv::DoorTextAttr(0x1E);
+  kv::DoorTextBackground(4);
+  kv::DoorTextColourAndBlink(12, true);
+  EXPECT_EQ(kv::GetTextAttr(), 7);
+  EXPECT_EQ(g_rendered, "\x1b[1;33m\x1b[44m\x1b[41m\x1b[1;31m\x1b[5m"s);
+  kv::DoorLocal.Render = nullptr;
+  kv::DoorTextAttr(0x1E);
+  EXPECT_EQ(kv::GetTextAttr(), 0x1E);
+}
+
+}  // namespace

@@ -2,8 +2,8 @@
 
 #include <fstream>
 
+#include "platform/tgtplat.h"
 #include "support/kitfixture.h"
-#include "kvdoor/tgtplat.h"
 #include "support/sockpair.h"
 #include "support/tempdir.h"
 

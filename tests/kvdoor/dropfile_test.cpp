@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "kvdoor/clock.h"
+#include "platform/clock.h"
 #include "support/tempdir.h"
 
 namespace {

@@ -10,11 +10,11 @@
 
 #include "core/corereset.h"
 #include "core/datekeys.h"
-#include "core/fileio.h"
+#include "platform/fileio.h"
 #include "core/playrec.h"
 #include "core/scores.h"
 #include "core/settings.h"
-#include "kvdoor/clock.h"
+#include "platform/clock.h"
 #include "support/tempdir.h"
 
 namespace txtest {

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "kvdoor/clock.h"
+#include "platform/clock.h"
 #include "kvdoor/comm.h"
 #include "kvdoor/console.h"
 #include "kvdoor/crt2.h"

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "kvdoor/clock.h"
+#include "platform/clock.h"
 
 namespace kv {
 

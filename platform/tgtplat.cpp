@@ -1,4 +1,4 @@
-#include "kvdoor/tgtplat.h"
+#include "platform/tgtplat.h"
 
 namespace kv {
 namespace {

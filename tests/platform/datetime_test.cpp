@@ -1,8 +1,8 @@
-#include "kvdoor/datetime.h"
+#include "platform/datetime.h"
 
 #include <gtest/gtest.h>
 
-#include "kvdoor/clock.h"
+#include "platform/clock.h"
 
 namespace {
 

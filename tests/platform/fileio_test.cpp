@@ -1,4 +1,4 @@
-#include "core/fileio.h"
+#include "platform/fileio.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include <time.h>
 
-#include "kvdoor/datetime.h"
+#include "platform/datetime.h"
 
 namespace kv {
 

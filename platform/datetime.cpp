@@ -1,4 +1,4 @@
-#include "kvdoor/datetime.h"
+#include "platform/datetime.h"
 
 #include <cmath>
 

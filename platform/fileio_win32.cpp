@@ -4,7 +4,7 @@
 
 #include <ctime>
 
-#include "core/fileio.h"
+#include "platform/fileio.h"
 
 namespace tx {
 

@@ -1,7 +1,7 @@
 #include <sys/time.h>
 #include <time.h>
 
-#include "kvdoor/clock.h"
+#include "platform/clock.h"
 
 namespace kv {
 

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "kvdoor/datetime.h"
+#include "platform/datetime.h"
 
 namespace kv {
 

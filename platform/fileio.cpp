@@ -1,8 +1,8 @@
-#include "core/fileio.h"
+#include "platform/fileio.h"
 
 #include <ctime>
 
-#include "kvdoor/clock.h"
+#include "platform/clock.h"
 
 namespace tx {
 

@@ -9,7 +9,7 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "core/fileio.h"
+#include "platform/fileio.h"
 
 namespace tx {
 

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "kvdoor/clock.h"
+#include "platform/clock.h"
 
 namespace kv {
 

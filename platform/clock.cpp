@@ -1,4 +1,4 @@
-#include "kvdoor/clock.h"
+#include "platform/clock.h"
 
 #include <chrono>
 #include <thread>

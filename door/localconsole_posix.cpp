@@ -1,0 +1,7 @@
+#include "door/localconsole.h"
+
+namespace tx {
+
+void InstallLocalConsole() {}
+
+}  // namespace tx
