@@ -2,6 +2,7 @@
 // day after day, and the game deals a whole board when a caller drops in.
 #include <benchmark/benchmark.h>
 
+#include "core/corereset.h"
 #include "core/datekeys.h"
 #include "core/deal.h"
 #include "core/settings.h"
@@ -12,7 +13,7 @@ constexpr int32_t FIRST_DAY = 20260101;
 constexpr int DAYS = 3653;
 
 void BM_BuildBoardTenYears(benchmark::State& state) {
-  tx::Settings = {};
+  tx::CoreReset();
   tx::Settings.CfgSeed = 123456789;
   tx::Settings.CfgPieces = static_cast<int32_t>(state.range(0));
   tx::TDayBoard board;
@@ -28,7 +29,7 @@ void BM_BuildBoardTenYears(benchmark::State& state) {
 BENCHMARK(BM_BuildBoardTenYears)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 
 void BM_BoardKindOfTenYears(benchmark::State& state) {
-  tx::Settings = {};
+  tx::CoreReset();
   tx::Settings.CfgSeed = 123456789;
   for (auto _ : state) {
     int32_t key = FIRST_DAY;

@@ -16,6 +16,10 @@
 #include "door/playscreen.h"
 #include "door/screen.h"
 #include "door/ticks.h"
+#include "core/corereset.h"
+#include "door/gamereset.h"
+#include "kvdoor/kitreset.h"
+#include "support/gameline.h"
 
 namespace {
 
@@ -43,18 +47,15 @@ struct TRun {
 
 template <class TScreen>
 TRun PlayBoard(int32_t pieces) {
-  tx::Settings = {};
+  kv::KitReset();
+  tx::CoreReset();
+  tx::GameReset();
   tx::Settings.CfgSeed = 987654321;
   tx::Settings.CfgPieces = pieces;
   tx::Settings.PlayerName = "Bench Player";
-  tx::Bindings = {};
   tx::DefaultKeys(tx::Bindings.KeyMap);
-  tx::Screen = {};
-  tx::KeyInput = {};
-  tx::PlayView = {};
-  tx::Game = tx::TGame{};
-  tx::TickClock = {true, 1'000'000};
-  auto wire = txtest::AttachFakeLine();
+  txtest::ManualTicks(1'000'000);
+  auto wire = txtest::AttachSocketLine();
   TScreen screen(wire);
   tx::TDayBoard b;
   tx::BuildBoard(DAY, b);
@@ -74,7 +75,7 @@ TRun PlayBoard(int32_t pieces) {
   run.Sends = wire->Sends - startSends;
   run.Pieces = tx::Game.Placed;
   run.Seconds = static_cast<double>(tx::Ticks() - tx::Game.StartTicks) / 1000.0;
-  tx::TickClock = {};
+  tx::GameReset();
   return run;
 }
 

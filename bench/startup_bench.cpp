@@ -8,6 +8,8 @@
 #include <random>
 #include <string>
 
+#include "core/corereset.h"
+#include "door/gamereset.h"
 #include "core/datekeys.h"
 #include "core/playrec.h"
 #include "core/scores.h"
@@ -69,10 +71,9 @@ const std::string& ScoreDir(int n) {
 }
 
 void Prepare(int n) {
-  DateClock = {};
+  CoreReset();
+  GameReset();
   DateClock.TestToday = TODAY;
-  Settings = {};
-  Scores = {};
   Settings.PlayerName = "Sysop";
   Settings.DataDir = ScoreDir(n);
 }
@@ -81,6 +82,7 @@ void Prepare(int n) {
 void BM_ReadScoreFile(benchmark::State& state) {
   Prepare(static_cast<int>(state.range(0)));
   for (auto _ : state) {
+    Scores.LoadedValid = false;  // a read of the file, not a reuse of the last one
     LoadPlays();
     benchmark::DoNotOptimize(Scores.Plays.data());
   }
@@ -94,6 +96,7 @@ BENCHMARK(BM_ReadScoreFile)->Arg(100000)->Unit(benchmark::kMillisecond);
 void BM_StartupToHome(benchmark::State& state) {
   Prepare(static_cast<int>(state.range(0)));
   for (auto _ : state) {
+    Scores.LoadedValid = false;  // each start is a new process: nothing loaded yet
     InitDataIn(Settings.DataDir);
     LoadPlays();
     DrawHome(0, false);
@@ -103,7 +106,7 @@ void BM_StartupToHome(benchmark::State& state) {
   state.counters["bytes_drawn"] = 0;
   DrawHome(0, false);
   state.counters["bytes_drawn"] = static_cast<double>(Screen.OutBuf.size());
-  Screen = {};
+  GameReset();
 }
 BENCHMARK(BM_StartupToHome)->Arg(100000)->Unit(benchmark::kMillisecond);
 

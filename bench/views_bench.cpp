@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/corereset.h"
 #include "core/datekeys.h"
 #include "core/rankings.h"
 #include "core/scores.h"
@@ -99,10 +100,7 @@ const TLeague& League(int n) {
 
 void Install(int n) {
   const TLeague& L = League(n);
-  Settings = {};
-  Scores = {};
-  View = {};
-  DateClock = {};
+  CoreReset();
   DateClock.TestToday = TODAY;
   Settings.CfgInterBBS = true;
   Settings.CfgServer = "league.example";

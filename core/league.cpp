@@ -55,6 +55,7 @@ bool JoinLeague(uint32_t AID, const std::string& AName, const std::string& AKey,
 
   TCoreSettings& s = Settings;
   TLockGuard lock;
+  if (!lock.Held()) return false;  // the settings file is written under the lock only
   bool changed = false;
   const bool isNew = s.LgID != AID || s.LgSeed != ASeed || s.LgPieces != APieces || s.LgSpecial != ASpecial;
 

@@ -39,6 +39,19 @@ bool OpenData(bool ACreate, TFile& AFile) {
 }
 
 bool LoadPlays() {
+  // Taken before the read, so that a write during it shows at the next load.
+  TFileStamp stamp;
+  const bool stamped = FileStampOf(DataPath(), stamp);
+  if (stamped && Scores.LoadedValid && stamp == Scores.Loaded) {
+    LoadLeague();
+    // A local view of these very plays, built today, is still the view.
+    const bool league = View.ViewIsLeague && LeagueOn();
+    if (league || View.ViewIsLeague || View.BuiltFrom != Scores.LoadSerial || View.BuiltToday != TodayKey())
+      RebuildView(true);
+    return true;
+  }
+  Scores.LoadedValid = false;
+  ++Scores.LoadSerial;
   Scores.Plays.clear();
   if (!PathExists(DataPath())) {
     LoadLeague();
@@ -64,6 +77,8 @@ bool LoadPlays() {
     RebuildView(false);
     return false;
   }
+  Scores.Loaded = stamp;
+  Scores.LoadedValid = stamped;
   LoadLeague();
   RebuildView(true);
   return true;
@@ -80,6 +95,8 @@ int32_t FindPlay(std::string_view AName, int32_t DateKey) {
 bool AppendPlay(const TPlayRec& R, int32_t& Index) {
   Index = -1;
   TLockGuard lock;
+  // Two nodes writing at one file position would lose a play: no lock, no write.
+  if (!lock.Held()) return false;
   // Only a list known to be the whole file can show that the name has no
   // record of the day yet.
   if (!LoadPlays()) return false;
@@ -92,6 +109,7 @@ bool AppendPlay(const TPlayRec& R, int32_t& Index) {
   // A partial record left at the end is overwritten.
   const int64_t pos = size / PLAYREC_SIZE * PLAYREC_SIZE;
   const TPlayBytes bytes = EncodePlay(R);
+  Scores.LoadedValid = false;  // the file changed: the next load reads it
   if (f.WriteAt(pos, bytes.data(), PLAYREC_SIZE) != PLAYREC_SIZE) return false;
   Index = static_cast<int32_t>(pos / PLAYREC_SIZE);
   return true;
@@ -106,6 +124,7 @@ bool UpdatePlay(int32_t Index, const TPlayRec& R) {
   const int64_t pos = int64_t{Index} * PLAYREC_SIZE;
   if (pos + PLAYREC_SIZE > f.Size()) return false;
   const TPlayBytes bytes = EncodePlay(R);
+  Scores.LoadedValid = false;
   return f.WriteAt(pos, bytes.data(), PLAYREC_SIZE) == PLAYREC_SIZE;
 }
 
@@ -122,6 +141,7 @@ void MarkUploaded(int32_t I, uint8_t AValue) {
   if (I < 0 || I >= PlayCount()) return;
   TFile f;
   if (!OpenData(false, f)) return;
+  Scores.LoadedValid = false;
   f.WriteAt(int64_t{I} * PLAYREC_SIZE + 55, &AValue, 1);
   Scores.Plays[static_cast<size_t>(I)].Reserved[0] = AValue;
 }

@@ -24,6 +24,12 @@ struct TScoreData {
   std::vector<std::string> BbsNames;   // by BBS number; entry 0 is never a BBS, empty = not listed
   std::vector<bool> BbsHidden;         // by BBS number: not to be listed
 
+  // The file's state when Plays was read from it whole; while the file
+  // still shows it, a load reuses Plays instead of reading it again.
+  TFileStamp Loaded;
+  bool LoadedValid = false;
+  uint32_t LoadSerial = 0;  // counts the times Plays was filled afresh
+
   // Opening the score file: tries this many times, this far apart.
   int OpenAttempts = 20;
   int OpenWaitMs = 100;
@@ -52,7 +58,8 @@ std::string DataPath();  // DataDir + DATA_FILE
 bool OpenData(bool ACreate, TFile& AFile);
 
 // Loads the whole score file into Plays, then the league's plays (when a
-// league is on) and rebuilds the view. True when loaded or missing; false
+// league is on) and rebuilds the view. While the file shows the same size
+// and modification time as at the last whole load, Plays is kept as it is. True when loaded or missing; false
 // when it exists but could not be read whole: Plays is then not the file, and
 // nothing may be decided from it before a write.
 bool LoadPlays();

@@ -59,7 +59,9 @@ void InitDataIn(const std::string& ADir) {
     needWrite = true;
   }
 
-  const bool mayWrite = iniRead && playsKnown;
+  // Without the lock another door may be writing the file: this one goes on
+  // with what it read and leaves the file to the next start.
+  const bool mayWrite = iniRead && playsKnown && lock.Held();
   if (s.CfgSeed == 0 && mayWrite) {
     // Every day already played keeps the board it had (seed 0).
     s.CfgSeed = NewSeed();

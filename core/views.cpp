@@ -117,6 +117,7 @@ void BuildView(bool ALeague) {
 
   const int32_t T = TodayKey();
   View.BuiltToday = T;
+  View.BuiltFrom = Scores.LoadSerial;
   View.VOrder.clear();
   for (int32_t i = 0; i < VCount(); ++i)
     if (ViewCounted(i, T)) View.VOrder.push_back(i);

@@ -29,6 +29,8 @@ struct TViewData {
   int32_t PlayerCount = 0;
   // The day that sealed play-ahead scores at the last build.
   int32_t BuiltToday = 0;
+  // Scores.LoadSerial of the plays it was built from.
+  uint32_t BuiltFrom = 0;
 };
 
 extern TViewData View;

@@ -47,17 +47,19 @@ void DrawToday(int32_t today) {
   if (w < 0) {
     ScrAt(LX + 2, 18, ATTR_DIM, "No scores yet.");
     ScrAt(LX + 2, 19, ATTR_DIM, "Be the first in.");
-    return;
+  } else {
+    if (View.ViewIsLeague)
+      ScrAt(LX + 2, 17, ATTR_DIM, Take(Plural(n, "player", "players") + ", " + Plural(BbsesIn(rk), "BBS", "BBSes"), 20));
+    else
+      ScrAt(LX + 2, 17, ATTR_DIM, Plural(n, "player", "players") + " so far");
+    ScrAt(LX + 2, 18, ATTR_FRAME, "Leader");
+    const TPlayRec& lead = View.VPlays[w];
+    ScrAt(LX + 2, 19, ATTR_RANK, PadR(Commas(lead.Score), 8));
+    ScrAt(LX + 10, 19, ATTR_VALUE, Take(lead.Name.Str(), 12));
   }
-  if (View.ViewIsLeague)
-    ScrAt(LX + 2, 17, ATTR_DIM, Take(Plural(n, "player", "players") + ", " + Plural(BbsesIn(rk), "BBS", "BBSes"), 20));
-  else
-    ScrAt(LX + 2, 17, ATTR_DIM, Plural(n, "player", "players") + " so far");
-  ScrAt(LX + 2, 18, ATTR_FRAME, "Leader");
-  const TPlayRec& lead = View.VPlays[w];
-  ScrAt(LX + 2, 19, ATTR_RANK, PadR(Commas(lead.Score), 8));
-  ScrAt(LX + 10, 19, ATTR_VALUE, Take(lead.Name.Str(), 12));
-  if (View.ViewIsLeague)
+  // Row 20 is the league leader's BBS when there is one; the countdown
+  // otherwise, also on a day nobody has played yet.
+  if (w >= 0 && View.ViewIsLeague)
     ScrAt(LX + 2, 20, ATTR_DIM, BbsFit(VBbsOf(w), 20));
   else
     ScrAt(LX + 2, 20, ATTR_DIM, "Next board " + CountdownText());

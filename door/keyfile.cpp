@@ -100,6 +100,7 @@ bool SaveKeys() {
 
   // Two nodes never append at the same place; the file closes before the lock goes.
   TLockGuard lock;
+  if (!lock.Held()) return false;
   TFile f;
   if (!OpenKeys(true, f)) return false;
   TKeyRec scratch;

@@ -30,7 +30,6 @@ namespace {
 constexpr int32_t READY_MS = 1100;
 constexpr int32_t GO_MS = 900;
 constexpr int32_t END_PAUSE_MS = 1500;
-constexpr int32_t EVENT_X = 56, EVENT_Y = 19, EVENT_W = 23;
 
 TPlayScreen& PlayScreen() {
   static TPlayScreen s;

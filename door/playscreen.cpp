@@ -26,8 +26,7 @@ constexpr uint8_t ATTR_BAR_ON = ATTR_GOOD;
 constexpr int32_t LEFT_X = 5;     // labels, values and the hold box
 constexpr int32_t VALUE_W = 20;
 constexpr int32_t RIGHT_X = 56;   // next box, score to beat, events
-constexpr int32_t EVENT_W = 23;
-constexpr int32_t EVENT_Y = 19;
+constexpr int32_t LEADER_W = 23;  // the leader's name under SCORE TO BEAT
 constexpr int32_t BAR_Y = 19;     // the pieces-left bar
 constexpr int32_t BAR_W = 20;
 constexpr int32_t HOLD_X = 8, HOLD_Y = 4;
@@ -89,7 +88,7 @@ void DrawFrame() {
   if (v.Sealed) {
     ScrAt(RIGHT_X, 16, ATTR_DIM, SealedText());
   } else if (!v.Others.empty()) {
-    ScrAt(RIGHT_X, 16, ATTR_VALUE, PadR(v.LeaderName, EVENT_W));
+    ScrAt(RIGHT_X, 16, ATTR_VALUE, PadR(v.LeaderName, LEADER_W));
     ScrAt(RIGHT_X, 17, ATTR_RANK, Commas(v.Others.front()));
     if (!v.LeaderBBS.empty()) ScrAt(RIGHT_X, 18, ATTR_DIM, v.LeaderBBS);
   } else {
@@ -186,15 +185,15 @@ void Render() {
 int32_t MyRank() { return PlaceAmong(PlayView.Others, -1, Game.Score).Place; }
 
 void ShowEvent(const std::string& L1, const std::string& L2, uint8_t A) {
-  ScrAt(RIGHT_X, EVENT_Y, A, PadR(L1, EVENT_W));
-  ScrAt(RIGHT_X, EVENT_Y + 1, ATTR_VALUE, PadR(L2, EVENT_W));
+  ScrAt(EVENT_X, EVENT_Y, A, PadR(L1, EVENT_W));
+  ScrAt(EVENT_X, EVENT_Y + 1, ATTR_VALUE, PadR(L2, EVENT_W));
   Game.EventShown = true;
   Game.EventUntil = Ticks() + EVENT_MS;
 }
 
 void ClearEvent() {
-  ScrAt(RIGHT_X, EVENT_Y, ATTR_PLAIN, Rep(' ', EVENT_W));
-  ScrAt(RIGHT_X, EVENT_Y + 1, ATTR_PLAIN, Rep(' ', EVENT_W));
+  ScrAt(EVENT_X, EVENT_Y, ATTR_PLAIN, Rep(' ', EVENT_W));
+  ScrAt(EVENT_X, EVENT_Y + 1, ATTR_PLAIN, Rep(' ', EVENT_W));
   Game.EventShown = false;
 }
 

@@ -10,7 +10,7 @@
 //   5..18, 3..6  HOLD box; labels and values below it in column 5
 //   29..52       walls (columns 29-30, 51-52), well (31..50, rows 3..22), floor row 23
 //   56..69, 3..13 NEXT box with three previews
-//   56, 15..20   score to beat (15..18), event lines (19, 20)
+//   56, 15..20   score to beat (15..18), event lines (19, 20) to the screen's edge
 //   row 24       key help bar
 #pragma once
 #include <array>
@@ -27,6 +27,12 @@ namespace tx {
 // Screen column and row of well cell (0, 0); a cell is two columns wide.
 inline constexpr int32_t FX = 31;
 inline constexpr int32_t FY = 3;
+
+// The two event lines: from column 56 of rows 19 and 20 to the screen's
+// edge, so the longest event text shows whole.
+inline constexpr int32_t EVENT_X = 56;
+inline constexpr int32_t EVENT_Y = 19;
+inline constexpr int32_t EVENT_W = 80 - EVENT_X + 1;
 
 // The glyph pairs of the well's cells, CP437.
 inline constexpr const char* BLOCK_EMPTY = "\xFA ";     // middle dot, space

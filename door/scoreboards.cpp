@@ -31,7 +31,8 @@ TViewer Viewer;
 
 namespace {
 
-constexpr int32_t TAB_DAY = 0, TAB_WINNERS = 1, TAB_MONTH = 2;
+// The winners tab (1) lies between these two and steps by month like the month tab.
+constexpr int32_t TAB_DAY = 0, TAB_MONTH = 2;
 constexpr int32_t HEAD_Y = 4, SUB_Y = 5, COLS_Y = 6, RULE_Y = 7, NOTE_Y = 22, INFO_Y = 3, TABS_Y = 2;
 constexpr int32_t LG_NAME_W = 26;
 const char kDot[] = "  \xFA  ";

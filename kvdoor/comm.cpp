@@ -20,7 +20,7 @@ void ReceiveData() {
     return;
   }
   if (n < 0) return;
-  Comm.FBuffer = FoldLineEnds(StripTelnetIAC(std::string_view(block, static_cast<size_t>(n))));
+  Comm.FBuffer = FoldLineEnds(StripTelnetIAC(std::string_view(block, static_cast<size_t>(n)), Comm.Telnet));
 }
 
 // While nothing waits, sleep 1 ms and receive again; gives up once no byte

@@ -1,6 +1,7 @@
 // The caller's byte stream in socket mode: received without ever blocking
-// the door's key loop, telnet commands stripped and line endings folded
-// into CR; sent with every byte 255 doubled. One connection per process.
+// the door's key loop, telnet commands stripped (also when one is split
+// across two receives) and line endings folded into CR; sent with every
+// byte 255 doubled. One connection per process.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <string_view>
 
 #include "kvdoor/commlink.h"
+#include "kvdoor/telnet.h"
 
 namespace kv {
 
@@ -18,6 +20,7 @@ inline constexpr int COMM_SEND_STALL_MS = 30000;
 
 struct TCommState {
   std::string FBuffer;   // received bytes not yet read, already cleaned
+  TTelnetFilter Telnet;  // where the command filter stands after the last receive
   bool FCarrier = true;  // false for good once a receive or a send failed
   int FCommNumber = -1;  // the socket handle
   int SendStallMs = COMM_SEND_STALL_MS;

@@ -9,8 +9,6 @@ constexpr unsigned char TN_SB = 250;
 constexpr unsigned char TN_WILL = 251;
 constexpr unsigned char TN_DONT = 254;
 
-unsigned char At(std::string_view s, size_t i) { return static_cast<unsigned char>(s[i]); }
-
 std::string ReplaceAll(std::string_view s, std::string_view from, char to) {
   std::string out;
   out.reserve(s.size());
@@ -28,38 +26,53 @@ std::string ReplaceAll(std::string_view s, std::string_view from, char to) {
 
 }  // namespace
 
-std::string StripTelnetIAC(std::string_view ABuf) {
+std::string StripTelnetIAC(std::string_view ABuf, TTelnetFilter& AFilter) {
+  using S = TTelnetFilter;
   std::string out;
   out.reserve(ABuf.size());
-  const size_t n = ABuf.size();
-  size_t i = 0;
-  while (i < n) {
-    if (At(ABuf, i) != TN_IAC) {
-      out += ABuf[i++];
-      continue;
-    }
-    if (++i >= n) break;  // a trailing IAC
-    const unsigned char cmd = At(ABuf, i);
-    if (cmd == TN_IAC) {
-      out += ABuf[i++];
-    } else if (cmd >= TN_WILL && cmd <= TN_DONT) {
-      i += 2;  // the command and its option byte, when there is one
-    } else if (cmd == TN_SB) {
-      ++i;
-      while (i < n) {
-        if (At(ABuf, i) == TN_IAC && i + 1 < n && At(ABuf, i + 1) == TN_SE) {
-          i += 2;
+  S::TState st = AFilter.State;
+  int sub = AFilter.SubBytes;
+  for (const char ch : ABuf) {
+    const unsigned char b = static_cast<unsigned char>(ch);
+    switch (st) {
+      case S::tsData:
+        if (b == TN_IAC)
+          st = S::tsCommand;
+        else
+          out += ch;
+        break;
+      case S::tsCommand:
+        if (b == TN_IAC) {
+          out += ch;  // the escaped data byte 255
+          st = S::tsData;
+        } else if (b >= TN_WILL && b <= TN_DONT) {
+          st = S::tsOption;
+        } else if (b == TN_SB) {
+          st = S::tsSub;
+          sub = 0;
+        } else {
+          st = S::tsData;  // a two-byte command
+        }
+        break;
+      case S::tsOption:
+        st = S::tsData;
+        break;
+      case S::tsSub:
+      case S::tsSubIAC:
+        if (++sub > TN_SUB_MAX) {
+          st = S::tsData;
+          out += ch;
           break;
         }
-        if (At(ABuf, i) == TN_IAC && i + 1 < n && At(ABuf, i + 1) == TN_IAC)
-          i += 2;
-        else
-          ++i;
-      }
-    } else {
-      ++i;
+        if (st == S::tsSubIAC)
+          st = b == TN_SE ? S::tsData : S::tsSub;  // IAC IAC is an escaped byte inside
+        else if (b == TN_IAC)
+          st = S::tsSubIAC;
+        break;
     }
   }
+  AFilter.State = st;
+  AFilter.SubBytes = sub;
   return out;
 }
 

@@ -6,6 +6,21 @@
 
 namespace tx {
 
+TFileFaults FileFaults;
+
+int64_t TFile::Size() const {
+  if (FileFaults.SizeOk >= 0 && FileFaults.SizeOk-- == 0) {
+    FileFaults.SizeOk = 0;
+    return -1;
+  }
+  return SizeOS();
+}
+
+int64_t TFile::ReadAt(int64_t AOffset, void* ABuf, int64_t ACount) const {
+  if (FileFaults.ReadCap >= 0 && ACount > FileFaults.ReadCap) ACount = FileFaults.ReadCap;
+  return ReadAtOS(AOffset, ABuf, ACount);
+}
+
 TFile& TFile::operator=(TFile&& o) noexcept {
   if (this != &o) {
     Close();

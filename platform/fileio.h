@@ -8,11 +8,11 @@
 namespace tx {
 
 enum TFileMode {
-  fmRead,       // an existing file, for reading
-  fmReadWrite,  // an existing file, for reading and writing
-  fmCreate,     // created or emptied, for reading and writing
+  fmRead,           // an existing file, for reading
+  fmReadWrite,      // an existing file, for reading and writing
+  fmCreate,         // created or emptied, for reading and writing
   fmOpenAlways,     // created when missing (never emptied), for reading and writing
-  fmCreateNew,  // created only when missing (fails when the file exists), for reading and writing
+  fmCreateNew,      // created only when missing (fails when the file exists), for reading and writing
   fmCreatePrivate,  // as fmCreate, readable and writable by its owner only
   // An existing file for reading and writing, held so that no other process
   // can open it in this mode (or, on Windows, for writing at all) while this
@@ -20,6 +20,15 @@ enum TFileMode {
   // closing some other handle of the same file never drops it.
   fmWriteLocked,
 };
+
+// Faults a test can make the file layer show, to reach the branches that a
+// short read or a failed size takes on a disk that is failing. Every open
+// file is hit while they are set.
+struct TFileFaults {
+  int SizeOk = -1;       // this many more Size calls succeed, then they fail (-1: all succeed)
+  int64_t ReadCap = -1;  // a ReadAt gives at most this many bytes (-1: no cap)
+};
+extern TFileFaults FileFaults;
 
 // An open file that owns its handle. Every mode but fmWriteLocked shares the
 // file with other processes for reading and writing (several doors use one
@@ -49,6 +58,8 @@ class TFile {
   bool SameFileAs(const std::string& APath) const;
 
  private:
+  int64_t SizeOS() const;
+  int64_t ReadAtOS(int64_t AOffset, void* ABuf, int64_t ACount) const;
   intptr_t h_ = -1;
 };
 
@@ -67,6 +78,7 @@ bool MakeDir(const std::string& APath);
 bool RemoveDir(const std::string& APath);  // an empty directory
 // Last modification time in seconds since 1970-01-01 UTC; -1 when missing.
 int64_t FileMTime(const std::string& APath);
+
 int64_t UnixNow();  // now, on the scale of FileMTime
 
 // What tells one version of a file from the next: its modification time in
@@ -77,6 +89,7 @@ struct TFileStamp {
   int64_t MTimeNs = -1;  // nanoseconds since 1970-01-01 UTC
   int64_t Size = -1;
   uint64_t Id = 0;       // 0 where the platform does not tell
+  bool operator==(const TFileStamp&) const = default;
 };
 bool FileStampOf(const std::string& APath, TFileStamp& AStamp);
 
@@ -86,6 +99,12 @@ bool ReadWholeFile(const std::string& APath, std::string& AText);
 // The directory of the running program, ending with a path separator.
 std::string ExeDir();
 int32_t ProcessId();
+// Whether a process of that id runs on this machine (a process that cannot
+// be looked at counts as running).
+bool ProcessAlive(int32_t APid);
+// This machine's name, to tell its processes from another machine's on a
+// shared disk; empty when unknown.
+std::string HostName();
 // 32 bits from the platform's random source (fresh on every call and run).
 uint32_t RandomU32();
 // The line ending of text files on this platform: CR LF on Windows, LF elsewhere.

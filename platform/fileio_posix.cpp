@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <stdio.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -67,13 +68,13 @@ void TFile::Close() {
   h_ = -1;
 }
 
-int64_t TFile::Size() const {
+int64_t TFile::SizeOS() const {
   struct stat st{};
   if (h_ == -1 || fstat(Fd(h_), &st) != 0) return -1;
   return static_cast<int64_t>(st.st_size);
 }
 
-int64_t TFile::ReadAt(int64_t AOffset, void* ABuf, int64_t ACount) const {
+int64_t TFile::ReadAtOS(int64_t AOffset, void* ABuf, int64_t ACount) const {
   if (h_ == -1 || AOffset < 0 || ACount < 0) return -1;
   char* p = static_cast<char*>(ABuf);
   int64_t done = 0;
@@ -150,6 +151,17 @@ std::string ExeDir() {
 }
 
 int32_t ProcessId() { return static_cast<int32_t>(getpid()); }
+
+bool ProcessAlive(int32_t APid) {
+  if (APid <= 0) return false;
+  return kill(static_cast<pid_t>(APid), 0) == 0 || errno == EPERM;
+}
+
+std::string HostName() {
+  char buf[256] = {};
+  if (gethostname(buf, sizeof buf - 1) != 0) return std::string();
+  return std::string(buf);
+}
 
 uint32_t RandomU32() {
   uint32_t v = 0;

@@ -42,13 +42,13 @@ void TFile::Close() {
   h_ = -1;
 }
 
-int64_t TFile::Size() const {
+int64_t TFile::SizeOS() const {
   LARGE_INTEGER sz{};
   if (h_ == -1 || !GetFileSizeEx(Handle(h_), &sz)) return -1;
   return static_cast<int64_t>(sz.QuadPart);
 }
 
-int64_t TFile::ReadAt(int64_t AOffset, void* ABuf, int64_t ACount) const {
+int64_t TFile::ReadAtOS(int64_t AOffset, void* ABuf, int64_t ACount) const {
   if (h_ == -1 || AOffset < 0 || ACount < 0) return -1;
   char* p = static_cast<char*>(ABuf);
   int64_t done = 0;
@@ -139,6 +139,22 @@ std::string ExeDir() {
 }
 
 int32_t ProcessId() { return static_cast<int32_t>(GetCurrentProcessId()); }
+
+bool ProcessAlive(int32_t APid) {
+  if (APid <= 0) return false;
+  HANDLE h = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(APid));
+  if (!h) return GetLastError() != ERROR_INVALID_PARAMETER;  // no such process; else not ours to look at
+  const bool running = WaitForSingleObject(h, 0) == WAIT_TIMEOUT;
+  CloseHandle(h);
+  return running;
+}
+
+std::string HostName() {
+  char buf[MAX_COMPUTERNAME_LENGTH + 1] = {};
+  DWORD n = sizeof buf;
+  if (!GetComputerNameA(buf, &n)) return std::string();
+  return std::string(buf, n);
+}
 
 uint32_t RandomU32() {
   unsigned int v = 0;

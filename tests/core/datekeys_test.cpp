@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/corereset.h"
+
 #include <climits>
 
 #include "platform/clock.h"
@@ -83,12 +85,12 @@ kv::TLocalTime FakeNow() { return g_now; }
 class TodayTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    DateClock = {};
+    tx::CoreReset();
     kv::SetLocalClock(FakeNow);
   }
   void TearDown() override {
     kv::SetLocalClock(nullptr);
-    DateClock = {};
+    tx::CoreReset();
   }
 };
 

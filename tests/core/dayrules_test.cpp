@@ -6,23 +6,15 @@
 
 #include "core/scores.h"
 #include "core/settings.h"
-#include "fixed_today.h"
+#include "support/corefixture.h"
 
 namespace {
 
 using namespace tx;
 
-class DayRules : public ::testing::Test {
+class DayRules : public txtest::CoreFixture {
  protected:
-  void SetUp() override {
-    Settings = {};
-    Scores = {};
-    Settings.PlayerName = "Alice";
-  }
-  void TearDown() override {
-    Settings = {};
-    Scores = {};
-  }
+  void SetUp() override { Settings.PlayerName = "Alice"; }
   void Rules(int32_t start, int32_t makeup, int32_t ahead) {
     Settings.CfgStart = start;
     Settings.CfgMakeup = makeup;
@@ -65,7 +57,7 @@ TEST_F(DayRules, StateOfDay) {
       {20260125, 20260201, 30, 1, 20260128, dsBefore},
   };
   for (const Case& c : cases) {
-    txtest::FixedToday today(c.today);
+    core.Today(c.today);
     Rules(c.start, c.makeup, c.ahead);
     EXPECT_EQ(DayStateOf(c.key), c.want) << "today " << c.today << " ahead " << c.ahead << " key " << c.key;
   }
@@ -89,7 +81,7 @@ TEST_F(DayRules, WhenPlayAheadOpens) {
       {20260110, 0, false, 0, 0, 0},
   };
   for (const Case& c : cases) {
-    txtest::FixedToday today(c.today);
+    core.Today(c.today);
     Rules(20250101, 30, c.ahead);
     EXPECT_EQ(AheadOpen(), c.open) << c.today << " " << c.ahead;
     EXPECT_EQ(AheadOpensOn(), c.opensOn) << c.today << " " << c.ahead;
@@ -99,7 +91,7 @@ TEST_F(DayRules, WhenPlayAheadOpens) {
 }
 
 TEST_F(DayRules, PlayedDaysAreNotPlayable) {
-  txtest::FixedToday today(20260122);
+  core.Today(20260122);
   Rules(20250101, 30, 22);
   AddPlay("alice", 20260122, ST_QUIT);     // started and quit, any letter case
   AddPlay("ALICE", 20260123, ST_PLAYING);  // still running on another node
@@ -126,7 +118,7 @@ TEST_F(DayRules, PlayedDaysAreNotPlayable) {
 }
 
 TEST_F(DayRules, MakeupsStopAtTheFirstDay) {
-  txtest::FixedToday today(20260125);
+  core.Today(20260125);
   Rules(20260120, 30, 22);
   EXPECT_EQ(CountMakeups(), 5);  // the 24th down to the 20th
   EXPECT_EQ(LatestMakeup(), 20260124);

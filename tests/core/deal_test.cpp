@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/corefixture.h"
+
 #include <algorithm>
 #include <set>
 #include <string>
@@ -14,13 +16,9 @@ namespace {
 
 using namespace tx;
 
-class DealTest : public ::testing::Test {
+class DealTest : public txtest::CoreFixture {
  protected:
-  void SetUp() override {
-    Settings = {};
-    Settings.CfgSeed = 123456789;
-  }
-  void TearDown() override { Settings = {}; }
+  void SetUp() override { Settings.CfgSeed = 123456789; }
 
   static TDayBoard Deal(int32_t key) {
     TDayBoard b;

@@ -10,7 +10,7 @@
 #include "core/scores.h"
 #include "core/settings.h"
 #include "core/settingsfile.h"
-#include "core_state.h"
+#include "support/corefixture.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ struct Answer {
   bool Join() const { return JoinLeague(id, name, key, bbs, seed, pieces, special, makeup, ahead, start); }
 };
 
-class LeagueTest : public ::testing::Test {
+class LeagueTest : public txtest::CoreFixture {
  protected:
   void SetUp() override {
     Settings.CfgSeed = 5;
@@ -49,7 +49,6 @@ class LeagueTest : public ::testing::Test {
     a.Join();
     return PathExists(IniPath());
   }
-  txtest::CoreState core;
 };
 
 TEST_F(LeagueTest, AFirstJoinWithNoPlaysStartsOnTheLeaguesFirstDay) {

@@ -3,6 +3,10 @@
 //   scores_child append <dir> <name> <count> <first day>   appends one play a day
 //   scores_child hold <dir> <ready file> <go file>         holds the lock until told
 //   scores_child init <dir> <out file>                     starts the core, writes its seed
+//   scores_child pid <out file>                            writes its process id and ends
+//   scores_child start <dir> <name> <day> <go file>        at the go, starts one board as a
+//                                                          door does: exit 0 appended, 1 there
+//                                                          already, 2 nothing written
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -45,12 +49,25 @@ int Append(const std::string& AName, int ACount, int32_t AFirst) {
 }
 
 int Hold(const std::string& AReady, const std::string& AGo) {
-  AcquireLock();
-  if (!DataLock.Owned) return 2;
+  if (!AcquireLock()) return 2;
   if (!WriteText(AReady, "held")) return 3;
   for (int i = 0; i < 6000 && !PathExists(AGo); ++i) kv::SleepMs(10);
   ReleaseLock();
   return 0;
+}
+
+// Waits for the go file, so that every node starts at the same moment, and
+// appends with the lock's own attempts, as the door does.
+int Start(const std::string& AName, int32_t ADay, const std::string& AGo) {
+  for (int i = 0; i < 60000 && !PathExists(AGo); ++i) kv::SleepMs(1);
+  TPlayRec r;
+  r.Sig = REC_SIG;
+  r.DateKey = ADay;
+  r.PlayedKey = ADay;
+  r.Name.Set(AName);
+  int32_t index = -1;
+  if (AppendPlay(r, index)) return 0;
+  return index >= 0 ? 1 : 2;
 }
 
 }  // namespace
@@ -59,8 +76,10 @@ int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "probe") return 0;
   if (argc < 3) return 9;
+  if (mode == "pid") return WriteText(argv[2], std::to_string(ProcessId())) ? 0 : 4;
   Settings.DataDir = argv[2];
   if (mode == "append" && argc == 6) return Append(argv[3], std::atoi(argv[4]), std::atoi(argv[5]));
+  if (mode == "start" && argc == 6) return Start(argv[3], std::atoi(argv[4]), argv[5]);
   if (mode == "hold" && argc == 5) return Hold(argv[3], argv[4]);
   if (mode == "init" && argc == 4) {
     InitDataIn(argv[2]);

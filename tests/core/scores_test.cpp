@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/datalock.h"
 #include "platform/fileio.h"
 #include "core/views.h"
-#include "core_state.h"
+#include "support/corefixture.h"
 
 namespace {
 
@@ -32,7 +35,7 @@ std::string FileBytes(const std::string& path) {
   return s;
 }
 
-class ScoresTest : public ::testing::Test {
+class ScoresTest : public txtest::CoreFixture {
  protected:
   // Writes the records (and any extra bytes) as the score file.
   void WriteFile(const std::vector<TPlayRec>& recs, const std::string& tail = "") {
@@ -50,7 +53,6 @@ class ScoresTest : public ::testing::Test {
     TFile f;
     return f.Open(DataPath(), fmRead) ? f.Size() : -1;
   }
-  txtest::CoreState core;
 };
 
 TEST_F(ScoresTest, MissingOrEmptyFileLoadsAsNoPlays) {
@@ -239,20 +241,91 @@ TEST_F(ScoresTest, EveryLoadRebuildsTheViewInForce) {
   EXPECT_EQ(VCount(), 0);
 }
 
-TEST_F(ScoresTest, AppendBreaksALockLeftByADeadProcessButNotALiveOne) {
+TEST_F(ScoresTest, AppendWritesNothingWithoutTheLock) {
   DataLock.Attempts = 3;
   DataLock.WaitMs = 1;
-  ASSERT_TRUE(MakeDir(core.File(LOCK_DIR)));
-  int32_t index = -1;
-  EXPECT_TRUE(AppendPlay(Play("Ann", TODAY), index)) << "goes on after its attempts";
+  ASSERT_TRUE(MakeDir(core.File(LOCK_DIR)));  // a holder of no known record, fresh
+  WriteFile({Play("Ann", TODAY - 1)});
+  int32_t index = 5;
+  EXPECT_FALSE(AppendPlay(Play("Bob", TODAY), index));
+  EXPECT_EQ(index, -1);
+  EXPECT_EQ(FileSize(), PLAYREC_SIZE) << "nothing written";
   EXPECT_TRUE(PathExists(core.File(LOCK_DIR))) << "may be a live holder's";
+}
 
-  const int64_t old = FileMTime(core.File(LOCK_DIR));
-  static int64_t s_later;
-  s_later = old + DataLock.StaleSecs + 1;
-  DataLock.Now = [] { return s_later; };
-  EXPECT_TRUE(AppendPlay(Play("Bob", TODAY), index));
-  EXPECT_FALSE(PathExists(core.File(LOCK_DIR))) << "broken, taken and released";
+// While the file shows the size and modification time of the last whole
+// load, a load takes no read (a read would fail here); any change to either,
+// down to a nanosecond of the time, makes the next load read the file.
+TEST_F(ScoresTest, ALoadReusesThePlaysWhileTheFileIsUnchanged) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* name;
+    std::function<void()> change;  // what another node does
+    int32_t count;                 // plays seen afterwards
+    int32_t score0;                // the first play's score seen afterwards
+  };
+  const std::string path = DataPath();
+  const Case cases[] = {
+      {"nothing", [] {}, 2, 100},
+      {"appends a play",
+       [&] {
+         const TPlayBytes bytes = EncodePlay(Play("Cy", TODAY));
+         TFile f;
+         ASSERT_TRUE(f.Open(path, fmReadWrite));
+         ASSERT_EQ(f.WriteAt(2 * PLAYREC_SIZE, bytes.data(), PLAYREC_SIZE), PLAYREC_SIZE);
+       },
+       3, 100},
+      {"rewrites a play in place, a second later",
+       [&] {
+         const auto t = fs::last_write_time(path);
+         TPlayRec r = Play("Ann", TODAY - 1);
+         r.Score = 777;
+         const TPlayBytes bytes = EncodePlay(r);
+         TFile f;
+         ASSERT_TRUE(f.Open(path, fmReadWrite));
+         ASSERT_EQ(f.WriteAt(0, bytes.data(), PLAYREC_SIZE), PLAYREC_SIZE);
+         f.Close();
+         fs::last_write_time(path, t + std::chrono::seconds(1));
+       },
+       2, 777},
+      {"rewrites a play in place, within the same second",
+       [&] {
+         const auto t = fs::last_write_time(path);
+         TPlayRec r = Play("Ann", TODAY - 1);
+         r.Score = 555;
+         const TPlayBytes bytes = EncodePlay(r);
+         TFile f;
+         ASSERT_TRUE(f.Open(path, fmReadWrite));
+         ASSERT_EQ(f.WriteAt(0, bytes.data(), PLAYREC_SIZE), PLAYREC_SIZE);
+         f.Close();
+         fs::last_write_time(path, t + std::chrono::microseconds(1));
+       },
+       2, 555},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile({Play("Ann", TODAY - 1), Play("Bob", TODAY - 1)});
+    Scores.LoadedValid = false;
+    {
+      TPlayRec r = Play("Ann", TODAY - 1);
+      r.Score = 100;
+      const TPlayBytes bytes = EncodePlay(r);
+      TFile f;
+      ASSERT_TRUE(f.Open(path, fmReadWrite));
+      ASSERT_EQ(f.WriteAt(0, bytes.data(), PLAYREC_SIZE), PLAYREC_SIZE);
+    }
+    ASSERT_TRUE(LoadPlays());
+    ASSERT_EQ(Scores.Plays[0].Score, 100);
+    c.change();
+    FileFaults.ReadCap = 0;  // a read now comes up empty, and the load fails
+    const bool unchanged = c.count == 2 && c.score0 == 100;
+    EXPECT_EQ(LoadPlays(), unchanged) << "reused only while unchanged";
+    FileFaults = {};
+    ASSERT_TRUE(LoadPlays());
+    EXPECT_EQ(PlayCount(), c.count);
+    EXPECT_EQ(Scores.Plays[0].Score, c.score0);
+    EXPECT_EQ(VCount(), c.count) << "the view is of the plays in hand";
+  }
 }
 
 }  // namespace

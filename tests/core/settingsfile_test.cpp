@@ -7,7 +7,7 @@
 
 #include "platform/fileio.h"
 #include "core/settings.h"
-#include "core_state.h"
+#include "support/corefixture.h"
 
 namespace {
 
@@ -80,9 +80,8 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
   return a;
 }
 
-class SettingsFileTest : public ::testing::Test {
+class SettingsFileTest : public txtest::CoreFixture {
  protected:
-  txtest::CoreState core;
 };
 
 TEST_F(SettingsFileTest, TheFileOfAFreshBbsLineByLine) {

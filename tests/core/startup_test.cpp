@@ -11,7 +11,7 @@
 #include "core/scores.h"
 #include "core/settings.h"
 #include "core/settingsfile.h"
-#include "core_state.h"
+#include "support/corefixture.h"
 #include "support/spawn.h"
 
 namespace {
@@ -19,7 +19,7 @@ namespace {
 using namespace tx;
 using txtest::TODAY;
 
-class CoreStartupTest : public ::testing::Test {
+class CoreStartupTest : public txtest::CoreFixture {
  protected:
   void WriteText(const std::string& path, const std::string& text) {
     TFile f;
@@ -38,7 +38,6 @@ class CoreStartupTest : public ::testing::Test {
     Settings = TCoreSettings{};
     InitDataIn(dir);
   }
-  txtest::CoreState core;
 };
 
 TEST_F(CoreStartupTest, AFirstStartPicksASeedAndWritesTheFile) {

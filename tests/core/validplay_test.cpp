@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "support/corefixture.h"
+
 #include <climits>
 
 #include "core/scores.h"
 
 namespace {
+
+using ValidPlayTest = txtest::CoreFixture;
 
 using namespace tx;
 
@@ -17,8 +21,7 @@ TPlayRec Rec(const char* name, int32_t date) {
   return r;
 }
 
-TEST(ValidPlay, OnlySoundRecordsAreFound) {
-  Scores = {};
+TEST_F(ValidPlayTest, OnlySoundRecordsAreFound) {
   struct Case {
     const char* what;
     TPlayRec rec;
@@ -52,7 +55,6 @@ TEST(ValidPlay, OnlySoundRecordsAreFound) {
   EXPECT_EQ(FindPlay("Ann", 20260230), -1);
   EXPECT_EQ(FindPlay("An", 20260105), -1);
   EXPECT_EQ(FindPlay("", 20260105), -1);
-  Scores = {};
 }
 
 }  // namespace

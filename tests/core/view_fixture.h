@@ -1,5 +1,4 @@
-// A fresh core for view tests: settings, plays and view reset, today pinned,
-// and short ways to write plays and to join a league.
+// The core fixture for view tests, with short ways to write plays and to join a league.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -8,7 +7,7 @@
 #include "core/scores.h"
 #include "core/settings.h"
 #include "core/views.h"
-#include "fixed_today.h"
+#include "support/corefixture.h"
 
 namespace txtest {
 
@@ -34,21 +33,20 @@ inline tx::TPlayRec MakePlay(const PlayArgs& p) {
   return r;
 }
 
-class ViewTest : public ::testing::Test {
+class ViewTest : public CoreFixture {
  protected:
   static constexpr uint16_t MY_BBS = 3;
 
-  ViewTest() : today_(20260115) {}
-  void SetUp() override { Reset(); }
-  void TearDown() override { Reset(); }
+  ViewTest() { Reset(); }
+  // The core afresh within a test (between cases of a table), same directory.
   static void Reset() {
-    tx::Settings = {};
-    tx::Scores = {};
-    tx::View = {};
+    const std::string dir = tx::Settings.DataDir;
+    tx::CoreReset();
+    tx::Settings.DataDir = dir;
     tx::Settings.PlayerName = "Alice";
   }
 
-  void Today(int32_t key) { today_.Set(key); }
+  void Today(int32_t key) { core.Today(key); }
 
   static void Own(const PlayArgs& p) { tx::Scores.Plays.push_back(MakePlay(p)); }
   static void Peer(uint16_t bbs, const PlayArgs& p) {
@@ -79,8 +77,6 @@ class ViewTest : public ::testing::Test {
     return out;
   }
 
- private:
-  FixedToday today_;
 };
 
 }  // namespace txtest

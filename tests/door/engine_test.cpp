@@ -97,14 +97,16 @@ TEST(Shapes, CellColours) {
 
 // ---------------------------------------------------------------- the clock
 
-TEST(GameClock, ManualClockStepsWithNaps) {
-  TickClock = {true, 500};
+using GameClock = txtest::GameFixture;
+
+TEST_F(GameClock, ManualClockStepsWithNaps) {
+  txtest::ManualTicks(500);
   EXPECT_EQ(Ticks(), 500);
   Nap(8);
   Nap(0);
   Nap(-5);
   EXPECT_EQ(Ticks(), 508);
-  TickClock = {};
+  TickClock = {};  // the real clock
   const int64_t a = Ticks();
   Nap(2);
   EXPECT_GE(Ticks(), a + 2);  // the real clock is monotonic and really sleeps

@@ -14,6 +14,7 @@
 #include "door/keymap.h"
 #include "door/keys.h"
 #include "door/ticks.h"
+#include "support/gamefixture.h"
 
 namespace txtest {
 
@@ -99,22 +100,13 @@ class TFakeScreen : public tx::TGameScreen {
 
 // A fresh engine for each test: the default keys, the test clock at AStart,
 // the settings with ASeed, and the recording screen installed.
-class EngineFixture : public ::testing::Test {
+class EngineFixture : public GameFixture {
  protected:
   void StartEngine(uint32_t ASeed, int64_t AStart) {
-    tx::Settings = {};
     tx::Settings.CfgSeed = ASeed;
-    tx::TickClock = {true, AStart};
-    tx::Bindings = {};
+    ManualTicks(AStart);
     tx::DefaultKeys(tx::Bindings.KeyMap);
-    tx::Game = tx::TGame{};
     tx::Game.Screen = &Scr;
-  }
-  void TearDown() override {
-    tx::Game = tx::TGame{};
-    tx::TickClock = {};
-    tx::Bindings = {};
-    tx::Settings = {};
   }
   TFakeScreen Scr;
 };

@@ -7,7 +7,7 @@
 
 #include "core/datalock.h"
 #include "core/settings.h"
-#include "door/fakeline.h"
+#include "support/gamefixture.h"
 #include "door/keyfile.h"
 #include "door/keyinput.h"
 #include "door/keymap.h"
@@ -23,39 +23,22 @@ using namespace tx;
 const std::string kUp = "\x1b[A", kDown = "\x1b[B", kRight = "\x1b[C", kLeft = "\x1b[D", kDel = "\x1b[3~";
 const std::string kEsc = "\x1b";
 
-class KeyEditTest : public ::testing::Test {
+class KeyEditTest : public txtest::GameFixture {
  protected:
   void SetUp() override {
-    Settings = {};
-    Settings.DataDir = dir_.Dir();
     Settings.PlayerName = "Bob";
-    Bindings = {};
     DefaultKeys(Bindings.KeyMap);
-    KeyFile = {};
     KeyFile.OpenWaitMs = 1;
-    DataLock = {};
     DataLock.Attempts = 2;
     DataLock.WaitMs = 1;
-    Screen = {};
-    KeyInput = {};
-    TickClock = {true, 1'000'000};
-    wire = txtest::AttachFakeLine();
-  }
-  void TearDown() override {
-    Settings = {};
-    Bindings = {};
-    KeyFile = {};
-    DataLock = {};
-    Screen = {};
-    TickClock = {};
   }
 
   // Types the keys and runs the editor. A lone Escape at the end leaves it
   // (a bare ESC needs the decoder's pause, which the test clock gives).
   void Edit(const std::string& keys) {
-    wire->In += keys;
+    line->Type(keys);
     EditKeys();
-    EXPECT_TRUE(wire->In.empty()) << "keys left over";
+    EXPECT_TRUE(line->Drained()) << "keys left over";
   }
   static TKeyMap Defaults() {
     TKeyMap m;
@@ -70,10 +53,8 @@ class KeyEditTest : public ::testing::Test {
     Bindings = keep;
     return m;
   }
-  bool Shown(const std::string& text) const { return wire->Sent.find(text) != std::string::npos; }
+  bool Shown(const std::string& text) const { return line->Sent.find(text) != std::string::npos; }
 
-  txtest::TempDir dir_;
-  std::shared_ptr<txtest::FakeWire> wire;
 };
 
 TEST_F(KeyEditTest, DrawsTheScreen) {
@@ -154,7 +135,7 @@ TEST_F(KeyEditTest, ResetPutsTheDefaultsBackAndSavesThem) {
 }
 
 TEST_F(KeyEditTest, AFailedSaveSaysSoAndKeepsTheMap) {
-  Settings.DataDir = dir_.File("missing") + "/";
+  Settings.DataDir = core.File("missing") + "/";
   KeyFile.OpenAttempts = 2;
   Edit("\r" + std::string("j") + kEsc + "k");
   EXPECT_EQ(Bindings.KeyMap[AcLeft][0], 'J');

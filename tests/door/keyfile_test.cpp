@@ -13,6 +13,7 @@
 #include "core/settings.h"
 #include "door/keymap.h"
 #include "door/keys.h"
+#include "support/gamefixture.h"
 #include "support/spawn.h"
 #include "support/tempdir.h"
 
@@ -20,22 +21,11 @@ namespace {
 
 using namespace tx;
 
-class KeyFileTest : public ::testing::Test {
+class KeyFileTest : public txtest::GameFixture {
  protected:
   void SetUp() override {
-    Settings = {};
-    Settings.DataDir = dir_.Dir();
     Settings.PlayerName = "Bob";
-    Bindings = {};
-    KeyFile = {};
     KeyFile.OpenWaitMs = 1;
-    DataLock = {};
-  }
-  void TearDown() override {
-    Settings = {};
-    Bindings = {};
-    KeyFile = {};
-    DataLock = {};
   }
 
   static TKeyMap Defaults() {
@@ -56,7 +46,7 @@ class KeyFileTest : public ::testing::Test {
     for (auto& row : m) row.fill(code);
     return m;
   }
-  std::string Path() const { return dir_.File(KEY_FILE); }
+  std::string Path() const { return core.File(KEY_FILE); }
   std::vector<uint8_t> FileBytes() const {
     std::string text;
     if (!ReadWholeFile(Path(), text)) return {};
@@ -80,7 +70,6 @@ class KeyFileTest : public ::testing::Test {
     return DecodeKeyRec(b.data() + i * KEYREC_SIZE);
   }
 
-  txtest::TempDir dir_;
 };
 
 TEST_F(KeyFileTest, RecordBytes) {
@@ -216,12 +205,12 @@ TEST_F(KeyFileTest, AFileThatCannotBeOpened) {
   EXPECT_FALSE(PathExists(LockPath()));
 }
 
-TEST_F(KeyFileTest, SaveGoesOnWhenTheLockIsHeldTooLong) {
+TEST_F(KeyFileTest, SaveWritesNothingWhileAnotherNodeHoldsTheLock) {
   ASSERT_TRUE(MakeDir(LockPath()));  // another node's, and fresh
   DataLock.Attempts = 2;
   DataLock.WaitMs = 1;
-  ASSERT_TRUE(SaveKeys());
-  EXPECT_EQ(RecordAt(0).Name.Str(), "Bob");
+  EXPECT_FALSE(SaveKeys());
+  EXPECT_FALSE(PathExists(Path())) << "nothing written";
   EXPECT_TRUE(PathExists(LockPath()));  // not ours to remove
 }
 
@@ -234,7 +223,7 @@ TEST_F(KeyFileTest, NodesSavingAtOnceLoseNoRecord) {
   std::vector<std::unique_ptr<txtest::TChild>> kids;
   for (int n = 0; n < kNodes; ++n) {
     kids.push_back(std::make_unique<txtest::TChild>());
-    ASSERT_TRUE(kids.back()->Start(child, {"save", dir_.Dir(), std::to_string(n), std::to_string(kNames)}));
+    ASSERT_TRUE(kids.back()->Start(child, {"save", core.Dir().Dir(), std::to_string(n), std::to_string(kNames)}));
   }
   for (auto& k : kids) EXPECT_EQ(k->Wait(), 0);
 

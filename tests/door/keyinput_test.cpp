@@ -4,25 +4,20 @@
 
 #include <vector>
 
-#include "door/fakeline.h"
+#include "support/gamefixture.h"
 #include "door/ticks.h"
 
 namespace {
 
 using namespace tx;
 
-class KeyInputTest : public ::testing::Test {
+class KeyInputTest : public txtest::GameFixture {
  protected:
-  void SetUp() override {
-    KeyInput = {};
-    TickClock = {true, 1000};
-    wire = txtest::AttachFakeLine();
-  }
-  void TearDown() override { TickClock = {}; }
+  void SetUp() override { txtest::ManualTicks(1000); }
 
   // Every key the decoder gives for the bytes, one poll at a time.
   std::vector<int32_t> Keys(const std::string& bytes) {
-    wire->In += bytes;
+    line->Type(bytes);
     std::vector<int32_t> keys;
     for (int i = 0; i < 700; ++i) {
       const int32_t k = PollKey();
@@ -30,7 +25,6 @@ class KeyInputTest : public ::testing::Test {
     }
     return keys;
   }
-  std::shared_ptr<txtest::FakeWire> wire;
 };
 
 TEST_F(KeyInputTest, Sequences) {
@@ -60,14 +54,14 @@ TEST_F(KeyInputTest, Sequences) {
 }
 
 TEST_F(KeyInputTest, EscapeWaitsForItsSequence) {
-  wire->In = "\x1b";
+  line->Type("\x1b");
   EXPECT_EQ(PollKey(), K_NONE);
   TickClock.Now += 150;
   EXPECT_EQ(PollKey(), K_NONE);  // not yet: it takes more than 150 ms
   TickClock.Now += 1;
   EXPECT_EQ(PollKey(), K_ESC);
 
-  wire->In = "\x1b[";
+  line->Type("\x1b[");
   EXPECT_EQ(PollKey(), K_NONE);
   TickClock.Now += 151;
   EXPECT_EQ(PollKey(), K_NONE);  // an unfinished sequence gives no key at all
@@ -78,7 +72,7 @@ TEST_F(KeyInputTest, OverlongParametersAreCappedAndHarmless) {
   std::string flood = "\x1b[";
   flood += std::string(100000, '9');
   flood += "~x";
-  wire->In = flood;
+  line->Type(flood);
   int32_t k = K_NONE;
   for (int i = 0; i < 1000 && k == K_NONE; ++i) {
     k = PollKey();
@@ -88,14 +82,14 @@ TEST_F(KeyInputTest, OverlongParametersAreCappedAndHarmless) {
 }
 
 TEST_F(KeyInputTest, FlushKeysStopsAt501) {
-  wire->In = std::string(600, 'k');
+  line->Type(std::string(600, 'k'));
   FlushKeys();
   EXPECT_EQ(Keys("").size(), 99u);
 }
 
 TEST_F(KeyInputTest, KeysStampTheIdleClock) {
   kv::DoorLastKey.Time = 0;
-  wire->In = "a";
+  line->Type("a");
   EXPECT_EQ(PollKey(), 'a');
   EXPECT_GT(kv::DoorLastKey.Time, 0);
 }

@@ -5,19 +5,16 @@
 #include <string>
 
 #include "door/keys.h"
+#include "support/gamefixture.h"
 #include "door/text.h"
 
 namespace {
 
 using namespace tx;
 
-class KeyMapTest : public ::testing::Test {
+class KeyMapTest : public txtest::GameFixture {
  protected:
-  void SetUp() override {
-    Bindings = {};
-    DefaultKeys(Bindings.KeyMap);
-  }
-  void TearDown() override { Bindings = {}; }
+  void SetUp() override { DefaultKeys(Bindings.KeyMap); }
 };
 
 TEST_F(KeyMapTest, DefaultTable) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/core_state.h"
+#include "support/corefixture.h"
 #include "core/settings.h"
 #include "door/lgcache.h"
 #include "door/lgstate.h"

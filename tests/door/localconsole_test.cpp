@@ -6,13 +6,13 @@
 #include <deque>
 
 #include "../kvdoor/memscreen.h"
-#include "door/fakeline.h"
 #include "door/keyinput.h"
 #include "door/screen.h"
 #include "door/ticks.h"
 #include "kvdoor/ansiterm.h"
 #include "kvdoor/crt2.h"
 #include "kvdoor/textcon.h"
+#include "support/gamefixture.h"
 
 namespace {
 
@@ -20,15 +20,10 @@ using namespace tx;
 
 std::deque<int> g_local;
 
-class LocalConsoleGame : public ::testing::Test {
+class LocalConsoleGame : public txtest::GameFixture {
  protected:
   void SetUp() override {
-    Screen = {};
-    KeyInput = {};
-    TickClock = {true, 1000};
-    kv::Crt = {};
-    kv::AnsiTerm = {};
-    wire = txtest::AttachFakeLine();
+    txtest::ManualTicks(1000);
     auto dev = std::make_unique<kvtest::TMemScreen>();
     screen = dev.get();
     kv::TextConAttach(std::move(dev));
@@ -41,13 +36,6 @@ class LocalConsoleGame : public ::testing::Test {
       return k;
     };
   }
-  void TearDown() override {
-    kv::TextConAttach(nullptr);
-    kv::DoorReset();
-    TickClock = {};
-    kv::Crt = {};
-  }
-  std::shared_ptr<txtest::FakeWire> wire;
   kvtest::TMemScreen* screen = nullptr;
 };
 
@@ -58,7 +46,7 @@ TEST_F(LocalConsoleGame, FrameReachesCallerAndSysop) {
   // Drawing alone leaves the shadow to the console, which has not drawn yet.
   EXPECT_EQ(kv::GetTextAttr(), 7);
   ScrFlush();
-  EXPECT_NE(wire->Sent.find("Tumbrix"), std::string::npos);
+  EXPECT_NE(line->Sent.find("Tumbrix"), std::string::npos);
   EXPECT_EQ(screen->At(3, 2).Ch, 'T');
   EXPECT_EQ(screen->At(3, 2).Attr, 0x1E);
   EXPECT_EQ(screen->At(79, 24).Ch, '\xDB');
@@ -82,7 +70,7 @@ TEST_F(LocalConsoleGame, SysopKeysInTheGamesPoll) {
   };
   for (const Case& c : cases) {
     g_local = c.local;
-    wire->In = c.caller;
+    line->Type(c.caller);
     std::vector<int32_t> got;
     for (int i = 0; i < 10; ++i)
       if (const int32_t k = PollKey(); k != K_NONE) got.push_back(k);

@@ -9,7 +9,7 @@
 #include "door/howtoplay.h"
 #include "door/keymap.h"
 #include "door/keys.h"
-#include "door/timedline.h"
+#include "support/gamefixture.h"
 
 namespace {
 
@@ -34,12 +34,10 @@ TEST(MsgBoxPlace, SizeFollowsTitleAndLines) {
   }
 }
 
-class MsgBoxScreen : public ::testing::Test {
+class MsgBoxScreen : public txtest::GameFixture {
  protected:
-  void SetUp() override { wire = txtest::AttachTimedLine(); }
-  void TearDown() override { txtest::DetachTimedLine(); }
-  void Keys(int64_t at, const std::string& bytes) { wire->Script.push_back({at, bytes, nullptr}); }
-  std::shared_ptr<txtest::TTimedWire> wire;
+  void SetUp() override { txtest::ManualTicks(0); }
+  void Keys(int64_t at, const std::string& bytes) { line->TypeAt(at, bytes); }
 };
 
 TEST_F(MsgBoxScreen, MsgBoxWaitsForOneOfItsKeys) {
@@ -50,8 +48,8 @@ TEST_F(MsgBoxScreen, MsgBoxWaitsForOneOfItsKeys) {
   Keys(200, "n");
   Keys(400, "y");
   EXPECT_EQ(MsgBox("ASK", {"Sure?"}, "Y\r", 14), 'Y');
-  EXPECT_NE(wire->Sent.find(" ASK "), std::string::npos);
-  EXPECT_NE(wire->Sent.find("Sure?"), std::string::npos);
+  EXPECT_NE(line->Sent.find(" ASK "), std::string::npos);
+  EXPECT_NE(line->Sent.find("Sure?"), std::string::npos);
 }
 
 TEST_F(MsgBoxScreen, MsgBoxWithoutKeysTakesAnyKey) {
@@ -62,8 +60,8 @@ TEST_F(MsgBoxScreen, MsgBoxWithoutKeysTakesAnyKey) {
 TEST_F(MsgBoxScreen, MsgBoxCutsALongLine) {
   Keys(100, "x");
   MsgBox("T", {std::string(70, 'a') + "bcdefghijk"}, "", 11);
-  EXPECT_NE(wire->Sent.find(std::string(70, 'a')), std::string::npos);
-  EXPECT_EQ(wire->Sent.find(std::string(70, 'a') + "b"), std::string::npos);
+  EXPECT_NE(line->Sent.find(std::string(70, 'a')), std::string::npos);
+  EXPECT_EQ(line->Sent.find(std::string(70, 'a') + "b"), std::string::npos);
 }
 
 TEST_F(MsgBoxScreen, HowToPlayFollowsTheRules) {
@@ -82,20 +80,18 @@ TEST_F(MsgBoxScreen, HowToPlayFollowsTheRules) {
        {"month ahead."}},
   };
   for (const auto& c : cases) {
-    wire->Sent.clear();
+    line->Sent.clear();
     Settings.CfgMakeup = c.makeup;
     Settings.CfgAhead = c.ahead;
     Keys(tx::TickClock.Now, " ");
     HowToPlay();
-    for (const auto& s : c.shown) EXPECT_NE(wire->Sent.find(s), std::string::npos) << s;
-    for (const auto& s : c.absent) EXPECT_EQ(wire->Sent.find(s), std::string::npos) << s;
+    for (const auto& s : c.shown) EXPECT_NE(line->Sent.find(s), std::string::npos) << s;
+    for (const auto& s : c.absent) EXPECT_EQ(line->Sent.find(s), std::string::npos) << s;
     // Only 23 characters of a long key list fit.
-    EXPECT_NE(wire->Sent.find("Hold / swap"), std::string::npos);
-    EXPECT_NE(wire->Sent.find("Right, Right, Right, Ri"), std::string::npos);
-    EXPECT_EQ(wire->Sent.find("Right, Right, Right, Rig"), std::string::npos);
+    EXPECT_NE(line->Sent.find("Hold / swap"), std::string::npos);
+    EXPECT_NE(line->Sent.find("Right, Right, Right, Ri"), std::string::npos);
+    EXPECT_EQ(line->Sent.find("Right, Right, Right, Rig"), std::string::npos);
   }
-  Bindings = {};
-  Settings = {};
 }
 
 }  // namespace

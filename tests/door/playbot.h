@@ -17,7 +17,7 @@
 
 #include "core/deal.h"
 #include "door/engine.h"
-#include "door/fakeline.h"
+#include "support/fakeline.h"
 #include "door/playscreen.h"
 #include "door/screen.h"
 #include "door/shapes.h"
@@ -116,31 +116,16 @@ class TPlayBot {
   int64_t NextAt_ = 0;
 };
 
-// The caller's line with every send kept apart, so a test can look at the
-// screen between two flushes.
-class TChunkLink : public FakeLink {
- public:
-  TChunkLink(std::shared_ptr<FakeWire> w, std::shared_ptr<std::vector<std::string>> chunks)
-      : FakeLink(std::move(w)), chunks_(std::move(chunks)) {}
-  bool Send(const char* data, size_t len, int stall) override {
-    chunks_->emplace_back(data, len);
-    return FakeLink::Send(data, len, stall);
-  }
-
- private:
-  std::shared_ptr<std::vector<std::string>> chunks_;
-};
-
 // The real play screen with the bot typing on the line before every poll.
 class TBotScreen : public tx::TPlayScreen {
  public:
-  explicit TBotScreen(std::shared_ptr<FakeWire> w) : Wire(std::move(w)) {}
+  explicit TBotScreen(std::shared_ptr<TFakeLine> ALine) : Line(std::move(ALine)) {}
   int32_t PollKey() override {
-    Wire->In += Bot.Type(tx::Ticks());
+    Line->Type(Bot.Type(tx::Ticks()));
     return TPlayScreen::PollKey();
   }
   TPlayBot Bot;
-  std::shared_ptr<FakeWire> Wire;
+  std::shared_ptr<TFakeLine> Line;
 };
 
 // The board's first screen as the game flow draws it before GO, and its

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/datalock.h"
 #include "core/datekeys.h"
-#include "core/fixed_today.h"
 #include "core/scores.h"
 #include "core/settings.h"
 #include "core/startup.h"
@@ -18,7 +18,8 @@
 #include "door/keymap.h"
 #include "door/keys.h"
 #include "door/program.h"
-#include "door/timedline.h"
+#include "door/screen.h"
+#include "support/gamefixture.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -29,41 +30,27 @@ constexpr int32_t TODAY = 20261013;
 constexpr int64_t AFTER_GO = 3000;    // well after the briefing and READY
 constexpr int64_t LAST_KEY = 20000;   // closes the results
 
-class PlayDayTest : public ::testing::Test {
+class PlayDayTest : public txtest::GameFixture {
  protected:
+  PlayDayTest() : GameFixture(TODAY) {}
   void SetUp() override {
-    Settings = {};
-    Scores = {};
-    PlayDayState = {};
     {
-      std::ofstream ini(dir.File("tumbrix.ini"));
+      std::ofstream ini(core.File("tumbrix.ini"));
       ini << "BoardSeed=424242\nStartDate=20261001\nPiecesPerDay=20\n";
     }
-    InitDataIn(dir.Dir());
+    InitDataIn(core.Dir().Dir());
     Settings.PlayerName = "Tester";
-    Bindings = {};
     DefaultKeys(Bindings.KeyMap);
-    wire = txtest::AttachTimedLine();
-  }
-  void TearDown() override {
-    txtest::DetachTimedLine();
-    Game = {};
-    PlayDayState = {};
-    Settings = {};
-    Scores = {};
-    Bindings = {};
+    txtest::ManualTicks(0);
   }
   void Keys(int64_t at, const std::string& bytes, std::function<void()> f = nullptr) {
-    wire->Script.push_back({at, bytes, std::move(f)});
+    line->TypeAt(at, bytes, std::move(f));
   }
   TPlayRec OnFile(int32_t i = 0) {
     LoadPlays();
     return Scores.Plays.at(static_cast<size_t>(i));
   }
 
-  txtest::FixedToday today{TODAY};
-  txtest::TempDir dir;
-  std::shared_ptr<txtest::TTimedWire> wire;
 };
 
 TEST_F(PlayDayTest, HardDropsToTheResultsLeaveAClosedRecord) {
@@ -83,8 +70,8 @@ TEST_F(PlayDayTest, HardDropsToTheResultsLeaveAClosedRecord) {
   EXPECT_EQ(r.Pieces, Game.Placed);
   EXPECT_EQ(r.Name.Str(), "Tester");
   EXPECT_EQ(r.Reserved, (std::array<uint8_t, 9>{}));
-  EXPECT_TRUE(wire->SentAfter("RESULTS", "First score on this board!"));
-  EXPECT_FALSE(wire->SentAfter("RESULTS", "Could not write to the score file."));
+  EXPECT_TRUE(line->SentAfter("RESULTS", "First score on this board!"));
+  EXPECT_FALSE(line->SentAfter("RESULTS", "Could not write to the score file."));
   // One try: the day is no longer offered.
   EXPECT_FALSE(PlayDay(TODAY));
 }
@@ -93,22 +80,23 @@ TEST_F(PlayDayTest, AFailedFinalRewriteIsShownOnTheResults) {
   Keys(0, "\r");
   Keys(AFTER_GO, "q");
   // The score file is cut short before the answer: the last rewrite fails.
-  Keys(AFTER_GO + 100, "y", [this] { std::filesystem::resize_file(dir.File("tumbrix.dat"), 0); });
+  Keys(AFTER_GO + 100, "y", [this] { std::filesystem::resize_file(core.File("tumbrix.dat"), 0); });
   Keys(LAST_KEY, "x");
   ASSERT_TRUE(PlayDay(TODAY));
   EXPECT_EQ(Game.State, gsQuit);
   EXPECT_TRUE(PlayDayState.SaveFailed);
-  EXPECT_TRUE(wire->SentAfter("BOARD ABANDONED", "Could not write to the score file.  Please tell the sysop."));
+  EXPECT_TRUE(line->SentAfter("BOARD ABANDONED", "Could not write to the score file.  Please tell the sysop."));
 }
 
 TEST_F(PlayDayTest, TheBoardIsRefusedWhenItCannotBeOpened) {
   struct Case {
     const char* name;
-    std::function<void(txtest::TempDir&)> meanwhile;
+    std::function<void(const txtest::TempDir&)> meanwhile;
     const char* message;
+    int32_t records;  // on file afterwards
   } cases[] = {
       {"another node started it",
-       [](txtest::TempDir&) {
+       [](const txtest::TempDir&) {
          TPlayRec other;
          other.Sig = REC_SIG;
          other.DateKey = TODAY;
@@ -117,27 +105,35 @@ TEST_F(PlayDayTest, TheBoardIsRefusedWhenItCannotBeOpened) {
          int32_t idx = -1;
          ASSERT_TRUE(AppendPlay(other, idx));
        },
-       "You have already started this board on another node."},
+       "You have already started this board on another node.", 1},
       {"the score file cannot be written",
-       [](txtest::TempDir& d) {
+       [](const txtest::TempDir& d) {
          std::filesystem::remove(d.File("tumbrix.dat"));
          std::filesystem::create_directory(d.File("tumbrix.dat"));
        },
-       "Could not write to the score file.  Please tell the sysop."},
+       "Could not write to the score file.  Please tell the sysop.", 0},
+      {"another node holds the lock throughout",
+       [](const txtest::TempDir& d) { std::filesystem::create_directory(d.File("tumbrix.lck")); },
+       "Could not write to the score file.  Please tell the sysop.", 0},
   };
+  DataLock.Attempts = 2;
+  DataLock.WaitMs = 1;
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
-    std::filesystem::remove_all(dir.File("tumbrix.dat"));
-    wire->Sent.clear();
+    std::filesystem::remove_all(core.File("tumbrix.dat"));
+    std::filesystem::remove_all(core.File("tumbrix.lck"));
+    line->Sent.clear();
     const int64_t t = TickClock.Now;
     // The other node (or the broken disk) strikes while the caller reads the briefing.
-    Keys(t, "\r", [&] { c.meanwhile(dir); });
+    Keys(t, "\r", [&] { c.meanwhile(core.Dir()); });
     Keys(t + 1000, "x");
     Scores.OpenAttempts = 1;
     EXPECT_FALSE(PlayDay(TODAY));
-    EXPECT_NE(wire->Sent.find(c.message), std::string::npos);
-    EXPECT_EQ(wire->Sent.find("READY..."), std::string::npos);
+    EXPECT_NE(line->Sent.find(c.message), std::string::npos);
+    EXPECT_EQ(line->Sent.find("READY..."), std::string::npos);
     EXPECT_FALSE(PlayDayState.GameLive);
+    LoadPlays();
+    EXPECT_EQ(PlayCount(), c.records) << "nothing written by the refused start";
   }
 }
 
@@ -183,9 +179,9 @@ TEST_F(PlayDayTest, TheVisitsEndingHooksCloseTheOpenGameFirst) {
   } cases[] = {{"hang-up", OnHangup, false}, {"idle", OnTimeOut, true}, {"time up", OnTimeUp, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    std::filesystem::remove_all(dir.File("tumbrix.dat"));
+    std::filesystem::remove_all(core.File("tumbrix.dat"));
     g_calls.clear();
-    wire->Sent.clear();
+    line->Sent.clear();
     Program = {};
     Program.PrevHangup = Program.PrevTimeOut = Program.PrevTimeUp = KitHook;
     kv::Door.Exit = KitExit;
@@ -202,15 +198,15 @@ TEST_F(PlayDayTest, TheVisitsEndingHooksCloseTheOpenGameFirst) {
     EXPECT_EQ(g_calls, (std::vector<std::string>{"kit hook, record status 3", "exit 0"}));
     EXPECT_FALSE(PlayDayState.GameLive);
     // The idle and time-up lines go to a caller who still sees the screen.
-    EXPECT_EQ(wire->Sent.find("pending") != std::string::npos, c.showsCursor);
-    EXPECT_EQ(wire->Sent.find("\x1b[?25h") != std::string::npos, c.showsCursor);
+    EXPECT_EQ(line->Sent.find("pending") != std::string::npos, c.showsCursor);
+    EXPECT_EQ(line->Sent.find("\x1b[?25h") != std::string::npos, c.showsCursor);
     Screen.OutBuf.clear();
   }
-  Program = {};
 }
 
-TEST(FillRec, SecondsAreClampedToTheRecord) {
-  TickClock = {true, 0};
+using FillRecTest = txtest::GameFixture;
+
+TEST_F(FillRecTest, SecondsAreClampedToTheRecord) {
   struct Case {
     int64_t now, start;
     uint16_t want;
@@ -222,9 +218,6 @@ TEST(FillRec, SecondsAreClampedToTheRecord) {
     FillRec(ST_PLAYING);
     EXPECT_EQ(PlayDayState.Rec.Seconds, c.want) << c.now;
   }
-  Game = {};
-  TickClock = {};
-  PlayDayState = {};
 }
 
 }  // namespace

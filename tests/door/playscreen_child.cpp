@@ -31,6 +31,7 @@
 #include "door/playscreen.h"
 #include "door/screen.h"
 #include "door/ticks.h"
+#include "support/gameline.h"
 #include "kvdoor/comm.h"
 
 namespace {
@@ -41,7 +42,7 @@ constexpr int32_t kDay = 20260105;
 
 struct TOut {
   FILE* F = nullptr;
-  std::shared_ptr<std::vector<std::string>> Chunks = std::make_shared<std::vector<std::string>>();
+  std::shared_ptr<txtest::TFakeLine> Line;  // its sends are kept apart
   size_t Written = 0;  // chunks already in the file
 
   void Record(char type, const std::string& payload) {
@@ -53,7 +54,7 @@ struct TOut {
     std::fwrite(payload.data(), 1, payload.size(), F);
   }
   void Sends() {
-    for (; Written < Chunks->size(); ++Written) Record('S', (*Chunks)[Written]);
+    for (; Written < Line->Chunks.size(); ++Written) Record('S', Line->Chunks[Written]);
   }
   void Well(const TShownCells& cells) {
     Sends();
@@ -97,8 +98,9 @@ int main(int argc, char* argv[]) {
   Settings.PlayerName = "Test Player";
   TickClock = {true, 1'000'000};
   DefaultKeys(Bindings.KeyMap);
-  auto wire = txtest::AttachFakeLine();
-  kv::CommAttach(std::make_unique<txtest::TChunkLink>(wire, out.Chunks), 5);
+  auto wire = txtest::AttachSocketLine();
+  wire->KeepChunks = true;
+  out.Line = wire;
   txtest::TBotScreen screen(wire);
 
   if (mode == "frame") {
@@ -140,14 +142,14 @@ int main(int argc, char* argv[]) {
     while (Game.Placed < 5 && txtest::PlayFrame()) {
     }
     out.Well(WantedCells());
-    wire->In += "PP";  // pause, and resume at once
+    wire->Type("PP");  // pause, and resume at once
     txtest::PlayFrame();
     out.Well(WantedCells());
   } else if (mode == "keys") {
     const std::string path = argv[2];
     const size_t slash = path.find_last_of("/\\");
     Settings.DataDir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    wire->In += "\x1b[D\rw\x1b";  // slot 4 of Move left, set it to W, leave
+    wire->Type("\x1b[D\rw\x1b");  // slot 4 of Move left, set it to W, leave
     EditKeys();
     ScrFlush();
   } else {

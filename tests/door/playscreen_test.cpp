@@ -11,13 +11,13 @@
 #include "core/playrec.h"
 #include "core/settings.h"
 #include "door/engine.h"
-#include "door/fakeline.h"
 #include "door/keyinput.h"
 #include "door/keymap.h"
 #include "door/playbot.h"
 #include "door/screen.h"
 #include "door/text.h"
 #include "door/ticks.h"
+#include "support/gamefixture.h"
 
 namespace {
 
@@ -44,29 +44,13 @@ int Count(const std::string& s, const std::string& part) {
   return n;
 }
 
-class PlayScreenTest : public ::testing::Test {
+class PlayScreenTest : public txtest::GameFixture {
  protected:
   void SetUp() override {
-    Settings = {};
     Settings.CfgSeed = 987654321;
     Settings.CfgSpecial = false;
     Settings.PlayerName = "Test Player";
-    TickClock = {true, 1'000'000};
-    Bindings = {};
     DefaultKeys(Bindings.KeyMap);
-    Screen = {};
-    KeyInput = {};
-    PlayView = {};
-    Game = TGame{};
-    wire = txtest::AttachFakeLine();
-  }
-  void TearDown() override {
-    Game = TGame{};
-    PlayView = {};
-    Screen = {};
-    TickClock = {};
-    Bindings = {};
-    Settings = {};
   }
 
   static TDayBoard Deal(int count = -1) {
@@ -87,7 +71,6 @@ class PlayScreenTest : public ::testing::Test {
     return Screen.OutBuf;
   }
 
-  std::shared_ptr<txtest::FakeWire> wire;
   TPlayScreen scr;
 };
 
@@ -121,30 +104,30 @@ TEST_F(PlayScreenTest, EachCellCodeHasItsGlyphsAndColours) {
 
 TEST_F(PlayScreenTest, AFrameSendsOnlyWhatChangedInOneWrite) {
   Open(Deal());
-  const int opened = wire->Sends;
+  const int opened = line->Sends;
   EXPECT_EQ(opened, 2);  // the board's first screen, then the first frame
 
   // Nothing moved: an idle frame sends nothing at all.
   for (int i = 0; i < 5; ++i) GameFrame();
-  EXPECT_EQ(wire->Sends, opened);
+  EXPECT_EQ(line->Sends, opened);
   EXPECT_TRUE(Screen.OutBuf.empty());
 
   // One column right: the T's four cells and its ghost's four change, in one send.
-  const size_t before = wire->Sent.size();
-  wire->In += kRight;
+  const size_t before = line->Sent.size();
+  line->Type(kRight);
   GameFrame();
-  EXPECT_EQ(wire->Sends, opened + 1);
-  const std::string sent = wire->Sent.substr(before);
+  EXPECT_EQ(line->Sends, opened + 1);
+  const std::string sent = line->Sent.substr(before);
   EXPECT_EQ(Moves(sent), 8);
   EXPECT_EQ(Count(sent, "\xDB\xDD"), 2);  // two cells newly covered by the piece
   EXPECT_EQ(Count(sent, "\xB0\xB0"), 2);  // and two by its ghost
   EXPECT_EQ(Count(sent, "\xFA "), 4);     // four uncovered
 
   // Gravity moves the piece one row: again only what changed.
-  const size_t before2 = wire->Sent.size();
+  const size_t before2 = line->Sent.size();
   TickClock.Now += FALLMS[0];
   GameFrame();
-  const std::string fell = wire->Sent.substr(before2);
+  const std::string fell = line->Sent.substr(before2);
   EXPECT_GT(Moves(fell), 0);
   EXPECT_LE(Moves(fell), 6);
   EXPECT_EQ(PlayView.Shown, WantedCells());
@@ -155,30 +138,30 @@ TEST_F(PlayScreenTest, CoveredWellIsRedrawnWholeOnceThenOnlyChanges) {
   CoverField("P A U S E D", "P to resume");
   EXPECT_EQ(Moves(Drawn(Render)), FIELD_W * FIELD_H);
   EXPECT_EQ(Drawn(Render), "");
-  wire->In += kRight;
+  line->Type(kRight);
   GameFrame();
   EXPECT_EQ(PlayView.Shown, WantedCells());
 }
 
 TEST_F(PlayScreenTest, PauseAndQuitQuestionCoverTheWell) {
   Open(Deal());
-  const size_t before = wire->Sent.size();
-  wire->In += "PP";
+  const size_t before = line->Sent.size();
+  line->Type("PP");
   GameFrame();
-  const std::string sent = wire->Sent.substr(before);
+  const std::string sent = line->Sent.substr(before);
   EXPECT_NE(sent.find("\x1b[12;31H    P A U S E D     "), std::string::npos);
   EXPECT_NE(sent.find("\x1b[13;31H\x1b[0;37;40m    P to resume     "), std::string::npos);
   EXPECT_EQ(Game.State, gsPlay);
   EXPECT_EQ(PlayView.Shown, WantedCells());
 
-  wire->In += "qn";
+  line->Type("qn");
   GameFrame();
   EXPECT_EQ(Game.State, gsPlay);
-  wire->In += "QY";
+  line->Type("QY");
   GameFrame();
   EXPECT_EQ(Game.State, gsQuit);
-  EXPECT_NE(wire->Sent.find("QUIT THIS BOARD?"), std::string::npos);
-  EXPECT_NE(wire->Sent.find("Score stands.  Y / N"), std::string::npos);
+  EXPECT_NE(line->Sent.find("QUIT THIS BOARD?"), std::string::npos);
+  EXPECT_NE(line->Sent.find("Score stands.  Y / N"), std::string::npos);
 }
 
 TEST_F(PlayScreenTest, GhostLiesUnderThePieceOrNowhere) {
@@ -263,16 +246,30 @@ TEST_F(PlayScreenTest, PreviewsShowHoldAndTheNextPiecesLeft) {
 }
 
 TEST_F(PlayScreenTest, EventLinesAndHelpBar) {
-  Screen.OutBuf.clear();
-  ShowEvent("SINGLE", "+400   combo x3", 0x0B);
-  EXPECT_EQ(Screen.OutBuf, "\x1b[19;56H\x1b[0;1;36;40m" + PadR("SINGLE", 23) + "\x1b[20;56H\x1b[0;1;37;40m" +
-                               PadR("+400   combo x3", 23));
-  EXPECT_TRUE(Game.EventShown);
-  EXPECT_EQ(Game.EventUntil, Ticks() + 2200);
-  Screen.OutBuf.clear();
-  ClearEvent();
-  EXPECT_EQ(Screen.OutBuf, "\x1b[19;56H\x1b[0;37;40m" + std::string(23, ' ') + "\x1b[20;56H" + std::string(23, ' '));
-  EXPECT_FALSE(Game.EventShown);
+  // Each event shows whole, up to the screen's edge (25 columns from 56),
+  // and clearing blanks all of it.
+  struct Case {
+    std::string l1, l2;
+    uint8_t attr;
+    std::string sgr1;
+  } cases[] = {
+      {"SINGLE", "+400   combo x3", 0x0B, "\x1b[0;1;36;40m"},
+      {"TOPPED OUT", "The stack hit the ceiling", 0x0C, "\x1b[0;1;31;40m"},
+      {"ALL PIECES PLACED!", "+1,600 bonus", 0x0A, "\x1b[0;1;32;40m"},
+  };
+  for (const Case& c : cases) {
+    Screen.CurAttr = -1;
+    Screen.OutBuf.clear();
+    ShowEvent(c.l1, c.l2, c.attr);
+    EXPECT_EQ(Screen.OutBuf, "\x1b[19;56H" + c.sgr1 + c.l1 + std::string(25 - c.l1.size(), ' ') +
+                                 "\x1b[20;56H\x1b[0;1;37;40m" + c.l2 + std::string(25 - c.l2.size(), ' '));
+    EXPECT_TRUE(Game.EventShown);
+    EXPECT_EQ(Game.EventUntil, Ticks() + 2200);
+    Screen.OutBuf.clear();
+    ClearEvent();
+    EXPECT_EQ(Screen.OutBuf, "\x1b[19;56H\x1b[0;37;40m" + std::string(25, ' ') + "\x1b[20;56H" + std::string(25, ' '));
+    EXPECT_FALSE(Game.EventShown);
+  }
 
   const std::string def = "Left/Right Move  Up Rotate  Down Soft  Space Drop  C Hold  P Pause  Q Quit";
   EXPECT_NE(Drawn(DrawHelp).find("\x1b[24;" + std::to_string((79 - def.size()) / 2 + 1) + "H" + def),
@@ -292,13 +289,13 @@ TEST_F(PlayScreenTest, TopOutGreysTheStackRowByRow) {
   Game.PieceLive = false;
   Render();
   ScrFlush();
-  const int sends = wire->Sends;
-  const size_t before = wire->Sent.size();
+  const int sends = line->Sends;
+  const size_t before = line->Sent.size();
   const int64_t t0 = Ticks();
   TopOutFill();
-  EXPECT_EQ(wire->Sends - sends, 2);  // a row with nothing to grey sends nothing
+  EXPECT_EQ(line->Sends - sends, 2);  // a row with nothing to grey sends nothing
   EXPECT_EQ(Ticks() - t0, FIELD_H * TOPOUT_ROW_MS);
-  const std::string sent = wire->Sent.substr(before);
+  const std::string sent = line->Sent.substr(before);
   EXPECT_EQ(Moves(sent), 6);
   EXPECT_EQ(Count(sent, "\xB1\xB1"), 6);
   EXPECT_EQ(PlayView.Shown, TPlayView::Undrawn());
@@ -320,7 +317,7 @@ TEST_F(PlayScreenTest, ScriptedBoardsPlayToTheirEnd) {
     Settings.CfgSpecial = c.special;
     Game = TGame{};
     PlayView = {};
-    txtest::TBotScreen bot(wire);
+    txtest::TBotScreen bot(line);
     bot.Bot.Rule = c.rule;
     std::vector<uint8_t> saves;
     bot.OnSave = [&](uint8_t s) { saves.push_back(s); };

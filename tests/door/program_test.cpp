@@ -6,6 +6,7 @@
 
 #include "core/datekeys.h"
 #include "door/screen.h"
+#include "support/gamefixture.h"
 #include "kvdoor/door.h"
 #include "kvdoor/dropinfo.h"
 
@@ -13,17 +14,7 @@ namespace {
 
 using namespace tx;
 
-class ProgramTest : public ::testing::Test {
- protected:
-  void SetUp() override { Reset(); }
-  void TearDown() override { Reset(); }
-  static void Reset() {
-    Program = {};
-    DateClock = {};
-    Screen = {};
-    kv::DoorReset();
-  }
-};
+using ProgramTest = txtest::GameFixture;
 
 TEST_F(ProgramTest, PlayerNameFromTheDropFile) {
   struct Case {

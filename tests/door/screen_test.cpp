@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "door/fakeline.h"
+#include "support/gamefixture.h"
 #include "kvdoor/crt2.h"
 
 namespace {
@@ -11,18 +11,13 @@ using namespace tx;
 
 const char* kClear = "\x1b[0;37;40m\x1b[2J\x1b[1;1H";
 
-class ScreenTest : public ::testing::Test {
+class ScreenTest : public txtest::GameFixture {
  protected:
-  void SetUp() override {
-    Screen = {};
-    wire = txtest::AttachFakeLine();
-  }
   std::string Take() {
     std::string s = Screen.OutBuf;
     Screen.OutBuf.clear();
     return s;
   }
-  std::shared_ptr<txtest::FakeWire> wire;
 };
 
 TEST_F(ScreenTest, AttributesAreSentOnlyWhenTheyChange) {
@@ -89,11 +84,11 @@ TEST_F(ScreenTest, FlushIsOneWriteAndSocketCallersGetCp437) {
   ScrClear();
   ScrAt(1, 1, 7, "\xDA");
   ScrFlush();
-  EXPECT_EQ(wire->Sends, 1);
-  EXPECT_EQ(wire->Sent, std::string(kClear) + "\x1b[1;1H\xDA");
+  EXPECT_EQ(line->Sends, 1);
+  EXPECT_EQ(line->Sent, std::string(kClear) + "\x1b[1;1H\xDA");
   EXPECT_TRUE(Screen.OutBuf.empty());
   ScrFlush();  // nothing drawn: nothing sent
-  EXPECT_EQ(wire->Sends, 1);
+  EXPECT_EQ(line->Sends, 1);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ class HomeScreen(unittest.TestCase):
         self.assertIn("\u2588\u258c", d.row(12))
         for y, text in [(15, "P"), (15, "lay Today's Board"), (20, "uit to BBS"),
                         (14, "TODAY"), (14, "YOU"), (15, TODAY_LONG), (15, "not played"),
-                        (18, "No scores yet."), (20, "standard"),
+                        (18, "No scores yet."), (20, "Next board "), (20, "standard"),
                         (23, "Today's board is waiting for you."),
                         (24, "Tumbrix v2026.10.9.4 ("), (24, "Up/Down + ENTER, or press a letter")]:
             self.assertIn(text, d.row(y), "row %d:\n%s" % (y, d.dump()))
@@ -36,6 +36,22 @@ class HomeScreen(unittest.TestCase):
         d.send(ESC)
         d.wait_for("Thanks for playing Tumbrix.")
         d.wait_for("A new board drops every midnight.")
+        self.assertEqual(d.wait_exit(), 0)
+
+    def test_telnet_commands_split_across_receives_press_no_key(self):
+        # A window-size report cut after the width's high byte would read
+        # the width 80 as "P"; WILL cut before its option, a space: either
+        # would open the briefing of the caller's one try of the day.
+        d = self.door.start_socket([TEST_DATE])
+        to_home(d)
+        for first, rest in [(b"\xff\xfa\x1f\x00", b"\x50\x00\x18\xff\xf0"), (b"\xff\xfb", b"\x20")]:
+            d.send(first)
+            d.settle(0.2)
+            d.send(rest)
+            d.settle(0.3)
+            self.assertIn(HOME, d.dump(), "a telnet command pressed a key:\n%s" % d.dump())
+            self.assertNotIn("TODAY'S BOARD", d.row(1))
+        d.send("q")
         self.assertEqual(d.wait_exit(), 0)
 
     def test_briefing_of_todays_board(self):

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "kvdoor/crt2.h"
+#include "kvdoor/kitreset.h"
 
 namespace {
 
@@ -40,8 +41,8 @@ void Check(const Case* cases, size_t n) {
 
 class Ansi : public ::testing::Test {
  protected:
-  void SetUp() override { Crt = {}; }
-  void TearDown() override { Crt = {}; }
+  void SetUp() override { kv::KitReset(); }
+  void TearDown() override { kv::KitReset(); }
 };
 
 TEST_F(Ansi, ColourTableSwapsRedAndBlueAndIsItsOwnInverse) {

@@ -5,29 +5,32 @@
 #include <string>
 #include <thread>
 
-#include "fakelink.h"
+#include "kvdoor/kitreset.h"
+#include "support/fakeline.h"
 #include "support/sockpair.h"
 
 namespace {
 
 using namespace std::string_literals;
-using kvtest::TFakeLine;
-using kvtest::TFakeLink;
+using txtest::TFakeLine;
+using txtest::TFakeLink;
 
 class CommTest : public ::testing::Test {
  protected:
-  void SetUp() override { kv::Comm = {}; }
-  void TearDown() override { kv::Comm = {}; }
+  void SetUp() override { kv::KitReset(); }
+  void TearDown() override { kv::KitReset(); }
   void Attach() { kv::CommAttach(std::make_unique<TFakeLink>(line), 7); }
+  // Polls as a key loop does (a block may clean down to nothing).
   std::string ReadAll() {
     std::string got;
-    while (kv::CommCharAvail()) got += kv::CommReadChar();
+    for (int i = 0; i < 16; ++i)
+      while (kv::CommCharAvail()) got += kv::CommReadChar();
     return got;
   }
-  TFakeLine line;
+  std::shared_ptr<TFakeLine> line = std::make_shared<TFakeLine>();
 };
 
-TEST_F(CommTest, CleansEachReceivedBlock) {
+TEST_F(CommTest, CleansTheReceivedBlocks) {
   struct Case {
     const char* name;
     std::deque<std::string> blocks;
@@ -39,13 +42,14 @@ TEST_F(CommTest, CleansEachReceivedBlock) {
       {"subnegotiation", {"\xff\xfa\x18\x00" "AB\xff\xf0x"s}, "x"s},
       {"line endings", {"1\r\n2\r\0" "3\n4"s}, "1\r2\r3\r4"s},
       {"CR and LF split across blocks", {"a\r"s, "\nb"s}, "a\r\rb"s},
-      {"lone IAC at a block's end", {"q\xff"s, "\xfbz"s}, "q\xfbz"s},
+      {"a command split across blocks", {"q\xff"s, "\xfbz"s, "k"s}, "qk"s},
+      {"window size split across blocks", {"\xff\xfa\x1f\x00"s, "\x50\x00\x18\xff\xf0"s}, ""s},
       {"NUL delivered", {"a\0b"s}, "a\0b"s},
   };
   for (const Case& c : cases) {
     kv::Comm = {};
-    line = {};
-    line.Blocks = c.blocks;
+    line = std::make_shared<TFakeLine>();
+    line->Blocks = c.blocks;
     Attach();
     EXPECT_EQ(ReadAll(), c.want) << c.name;
     EXPECT_TRUE(kv::CommCarrier()) << c.name;
@@ -53,7 +57,7 @@ TEST_F(CommTest, CleansEachReceivedBlock) {
 }
 
 TEST_F(CommTest, EndOfStreamDropsCarrierForGood) {
-  line.Blocks = {"hi"s, ""s, "late"s};
+  line->Blocks = {"hi"s, ""s, "late"s};
   Attach();
   EXPECT_EQ(ReadAll(), "hi");
   EXPECT_FALSE(kv::CommCarrier());
@@ -65,15 +69,15 @@ TEST_F(CommTest, EndOfStreamDropsCarrierForGood) {
 }
 
 TEST_F(CommTest, FailedReadinessTestChangesNothing) {
-  line.ReadyFails = true;
-  line.Blocks = {"x"s};
+  line->ReadyFails = true;
+  line->Blocks = {"x"s};
   Attach();
   EXPECT_FALSE(kv::CommCharAvail());
   EXPECT_TRUE(kv::CommCarrier());
 }
 
 TEST_F(CommTest, PeekLeavesTheByte) {
-  line.Blocks = {"ab"s};
+  line->Blocks = {"ab"s};
   Attach();
   ASSERT_TRUE(kv::CommCharAvail());
   EXPECT_EQ(kv::CommPeekChar(), 'a');
@@ -87,40 +91,40 @@ TEST_F(CommTest, WritesDoubleOnly255) {
   kv::CommWriteRaw("\xff"s);
   kv::CommWrite("");
   kv::CommWriteBlock("zz", 0);
-  EXPECT_EQ(line.Sent, "a\xff\xff" "b\xff"s);
-  EXPECT_EQ(line.Sends, 2);  // empty texts send nothing
+  EXPECT_EQ(line->Sent, "a\xff\xff" "b\xff"s);
+  EXPECT_EQ(line->Sends, 2);  // empty texts send nothing
 }
 
 TEST_F(CommTest, FailedSendIsALostCarrier) {
-  line.SendFails = true;
+  line->SendFails = true;
   Attach();
   kv::CommWrite("hello");
   EXPECT_FALSE(kv::CommCarrier());
   kv::CommWrite("again");
-  EXPECT_EQ(line.Sends, 1);  // a line known to be gone is not written again
+  EXPECT_EQ(line->Sends, 1);  // a line known to be gone is not written again
 }
 
 TEST_F(CommTest, CloseWithAndWithoutDisconnect) {
   Attach();
   kv::CommClose(false);
-  EXPECT_TRUE(line.Closed);
-  EXPECT_FALSE(line.Disconnected);
+  EXPECT_TRUE(line->Closed);
+  EXPECT_FALSE(line->Disconnected);
   kv::CommWrite("after close");  // no line: nothing happens
-  EXPECT_EQ(line.Sends, 0);
+  EXPECT_EQ(line->Sends, 0);
 }
 
 // The platform link over a real loopback pair, as a BBS hands it over.
 class CommSocketTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    kv::Comm = {};
+    kv::KitReset();
     kv::CommPlatformInit();
     ASSERT_TRUE(pair.Open());
   }
   void TearDown() override {
     kv::CommClose(false);
     pair.Door = -1;  // closed by the kit
-    kv::Comm = {};
+    kv::KitReset();
   }
   // Waits (bounded) until a byte is there, as a key loop would poll.
   bool AvailSoon() {

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "kvdoor/comm.h"
+#include "kvdoor/kitreset.h"
 #include "support/sockpair.h"
 
 namespace {
@@ -17,7 +18,7 @@ namespace {
 void OnSignal(int) {}
 
 TEST(CommSignals, InterruptedSendsAreRetried) {
-  kv::Comm = {};
+  kv::KitReset();
   kv::CommPlatformInit();
   struct sigaction sa{}, old{};
   sa.sa_handler = OnSignal;
@@ -61,7 +62,7 @@ TEST(CommSignals, InterruptedSendsAreRetried) {
   EXPECT_EQ(in, "xyz");
   kv::CommClose(false);
   pair.Door = -1;
-  kv::Comm = {};
+  kv::KitReset();
 }
 
 }  // namespace

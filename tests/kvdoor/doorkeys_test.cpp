@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "doorfixture.h"
+#include "support/kitfixture.h"
 
 namespace {
 
 using namespace std::string_literals;
-using kvtest::DoorTest;
-using kvtest::TExited;
+using DoorTest = txtest::KitFixture;
+using txtest::TExited;
 
 std::vector<std::string> g_fired;
 void OnHangup() { g_fired.push_back("hangup"); }
@@ -65,7 +65,7 @@ TEST_F(EventsTest, IdleAndTimeLeft) {
 
 TEST_F(EventsTest, OncePerSecondAndInOrder) {
   SocketMode();
-  line.Blocks.push_back("");  // the caller hangs up
+  line->HangUp();  // the caller hangs up
   kv::CommCharAvail();
   kv::DoorDropInfo.MaxSeconds = 0;
   kv::DoorSession.MaxIdle = 0;
@@ -117,7 +117,7 @@ TEST_F(EventsTest, DefaultHooksEndTheProcess) {
   } catch (const TExited& e) {
     EXPECT_EQ(e.Code, 0);
   }
-  EXPECT_EQ(line.Sent, "\x1b[1;37m\x1b[40m\x1b[2J\x1b[1;1f\r\n  Idle Time Limit Exceeded.  Returning To BBS...\r\n");
+  EXPECT_EQ(line->Sent, "\x1b[1;37m\x1b[40m\x1b[2J\x1b[1;1f\r\n  Idle Time Limit Exceeded.  Returning To BBS...\r\n");
 }
 
 struct KeyCase {
@@ -141,7 +141,7 @@ TEST_F(DoorTest, SocketKeys) {
     kv::Comm = {};
     line = {};
     SocketMode();
-    line.Blocks.push_back(c.bytes);
+    line->Type(c.bytes);
     std::string keys, ext;
     for (size_t i = 0; i < c.keys.size(); ++i) {
       keys += kv::DoorReadKey();
@@ -155,7 +155,7 @@ TEST_F(DoorTest, SocketKeys) {
 
 TEST_F(DoorTest, LoneEscapeAfterItsWait) {
   SocketMode();
-  line.Blocks.push_back("\x1b");
+  line->Type("\x1b");
   EXPECT_EQ(kv::DoorReadKey(), 27);
   EXPECT_FALSE(kv::DoorLastKey.Extended);
 }
@@ -174,7 +174,7 @@ TEST_F(DoorTest, ConsoleKeys) {
   for (const KeyCase& c : cases) {
     kv::Console = {};
     term = {};
-    kv::ConsoleAttach(std::make_unique<kvtest::TFakeConsole>(term));
+    kv::ConsoleAttach(std::make_unique<txtest::TFakeConsole>(term));
     Keys(c.bytes);
     std::string keys, ext;
     for (size_t i = 0; i < c.keys.size(); ++i) {
@@ -216,7 +216,7 @@ TEST_F(InputTest, Editing) {
   for (const Case& c : cases) {
     term = {};
     kv::Console = {};
-    kv::ConsoleAttach(std::make_unique<kvtest::TFakeConsole>(term));
+    kv::ConsoleAttach(std::make_unique<txtest::TFakeConsole>(term));
     EXPECT_EQ(Input(c.keys, c.def, c.vis, c.max), c.want) << c.name;
   }
 }

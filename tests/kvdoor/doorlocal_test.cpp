@@ -3,12 +3,12 @@
 
 #include <deque>
 
-#include "doorfixture.h"
+#include "support/kitfixture.h"
 
 namespace {
 
 using namespace std::string_literals;
-using kvtest::DoorTest;
+using DoorTest = txtest::KitFixture;
 
 std::string g_rendered;
 std::deque<int> g_local;
@@ -42,7 +42,7 @@ TEST_F(LocalConsoleTest, OutputIsMirroredOrRenderedInPlaceOfStandardOutput) {
   SocketMode();
   g_rendered.clear();
   kv::DoorWrite("both\xff"s);
-  EXPECT_EQ(line.Sent, "both\xff\xff"s);
+  EXPECT_EQ(line->Sent, "both\xff\xff"s);
   EXPECT_EQ(g_rendered, "both\xff"s);
   kv::Door.DisplayingSixel = true;
   kv::DoorWrite("sixel");
@@ -57,7 +57,7 @@ TEST_F(LocalConsoleTest, SysopKeysInSocketMode) {
   EXPECT_EQ(kv::DoorLastKey.Location, kv::lkSysOp);
   EXPECT_EQ(kv::DoorReadKey(), 72);  // F1 swallowed by the hook, then Up
   EXPECT_TRUE(kv::DoorLastKey.Extended);
-  line.Blocks.push_back("c");
+  line->Type("c");
   EXPECT_EQ(kv::DoorReadKey(), 'c');
   EXPECT_EQ(kv::DoorLastKey.Location, kv::lkUser);
 }

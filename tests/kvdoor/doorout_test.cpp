@@ -2,14 +2,14 @@
 
 #include <fstream>
 
-#include "doorfixture.h"
+#include "support/kitfixture.h"
 #include "kvdoor/ansi.h"
 #include "support/tempdir.h"
 
 namespace {
 
 using namespace std::string_literals;
-using kvtest::DoorTest;
+using DoorTest = txtest::KitFixture;
 
 TEST_F(DoorTest, WritePipeCodesOnlyWhereAsked) {
   struct Case {
@@ -41,7 +41,7 @@ TEST_F(DoorTest, Byte255DoubledOnlyOnTheSocket) {
   EXPECT_EQ(StdOut(), "a\xff"s);
   SocketMode();
   kv::DoorWrite("a\xff"s);
-  EXPECT_EQ(line.Sent, "a\xff\xff"s);
+  EXPECT_EQ(line->Sent, "a\xff\xff"s);
 }
 
 TEST_F(DoorTest, StandardOutputWaitsForAFlushOrAKeyPoll) {
@@ -133,7 +133,7 @@ TEST_F(LiteBarTest, MovesWithinThePage) {
     kv::Comm = {};
     line = {};
     SocketMode();
-    line.Blocks.push_back(c.keys);
+    line->Type(c.keys);
     kv::DoorLiteBarOptions.clear();
     for (int i = 0; i < 5; ++i) kv::DoorLiteBarOptions.push_back("Item " + std::to_string(i));
     EXPECT_EQ(kv::DoorLiteBar(c.page), c.result) << c.keys;

@@ -2,15 +2,15 @@
 
 #include <fstream>
 
-#include "doorfixture.h"
 #include "platform/tgtplat.h"
+#include "support/kitfixture.h"
 #include "support/sockpair.h"
 #include "support/tempdir.h"
 
 namespace {
 
-using kvtest::DoorTest;
-using kvtest::TExited;
+using DoorTest = txtest::KitFixture;
+using txtest::TExited;
 
 std::string g_clp;
 void RecordCLP(char k, const std::string& v) { g_clp += std::string(1, k) + "=" + v + ";"; }

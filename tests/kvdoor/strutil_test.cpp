@@ -7,6 +7,7 @@
 
 #include "kvdoor/ansi.h"
 #include "kvdoor/crt2.h"
+#include "kvdoor/kitreset.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ struct TextCase {
 };
 
 TEST(StrUtil, PipeToAnsi) {
-  Crt = {};
+  kv::KitReset();
   const TextCase cases[] = {
       {"two characters stay", PipeToAnsi("|1"), "|1"},
       {"code then text", PipeToAnsi("|1FHello"), kWhiteOnBlue + "Hello"},

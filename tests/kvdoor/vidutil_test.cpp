@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "doorfixture.h"
+#include "support/kitfixture.h"
 #include "kvdoor/ansiterm.h"
 #include "kvdoor/strutil.h"
 #include "memscreen.h"
@@ -12,10 +12,10 @@ namespace {
 
 using kvtest::TMemScreen;
 
-class CellsTest : public kvtest::DoorTest {
+class CellsTest : public txtest::KitFixture {
  protected:
   void SetUp() override {
-    DoorTest::SetUp();
+    KitFixture::SetUp();
     auto dev = std::make_unique<TMemScreen>();
     screen = dev.get();
     kv::TextConAttach(std::move(dev));
@@ -24,7 +24,7 @@ class CellsTest : public kvtest::DoorTest {
   }
   void TearDown() override {
     kv::TextConAttach(nullptr);
-    DoorTest::TearDown();
+    KitFixture::TearDown();
   }
   std::string Row(int y) {
     std::string s;

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "core/fixed_today.h"
+#include "support/corefixture.h"
 #include "platform/fileio.h"
 #include "srv_state.h"
 #include "support/serverproc.h"

@@ -1,20 +1,23 @@
-// A door unit started afresh for each test: a scripted console in place of
-// standard input and output, a recorded caller's line, a clock the test
-// moves, and an end of the process that returns to the test.
+// The kit started afresh for each test (KitReset before and after): a
+// scripted console in place of standard input and output, a recorded
+// caller's line, a clock the test moves, and an end of the process that
+// returns to the test.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <memory>
 #include <string>
 
-#include "fakelink.h"
 #include "platform/clock.h"
 #include "kvdoor/comm.h"
 #include "kvdoor/console.h"
 #include "kvdoor/crt2.h"
 #include "kvdoor/door.h"
+#include "kvdoor/kitreset.h"
+#include "support/fakeline.h"
 
-namespace kvtest {
+namespace txtest {
 
 struct TFakeTerm {
   std::deque<int> In;       // bytes the keyboard gives
@@ -51,13 +54,10 @@ struct TExited {
 inline kv::TLocalTime g_now{2026, 5, 4, 10, 0, 0, 0};
 inline kv::TLocalTime FakeNow() { return g_now; }
 
-class DoorTest : public ::testing::Test {
+class KitFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    kv::DoorReset();
-    kv::Comm = {};
-    kv::Console = {};
-    kv::Crt = {};
+    kv::KitReset();
     kv::Door.GetEnv = [](const char*) -> const char* { return nullptr; };
     kv::Door.Exit = [](int code) { throw TExited{code}; };
     kv::Door.ExitPauseMs = 0;
@@ -66,11 +66,7 @@ class DoorTest : public ::testing::Test {
     kv::ConsoleAttach(std::make_unique<TFakeConsole>(term));
   }
   void TearDown() override {
-    kv::SetLocalClock(nullptr);
-    kv::DoorReset();
-    kv::Comm = {};
-    kv::Console = {};
-    kv::Crt = {};
+    kv::KitReset();
   }
   static void Advance(int seconds) {
     // Whole seconds of the day; a test stays within a few days of May.
@@ -83,7 +79,7 @@ class DoorTest : public ::testing::Test {
   }
   // Socket mode on the fake line, as DoorStartup leaves it.
   void SocketMode() {
-    kv::CommAttach(std::make_unique<TFakeLink>(line), 5);
+    line = AttachLine(5);
     kv::Door.StdIO = false;
     kv::DoorSession.Events = true;
     kv::DoorSession.TimeOn = kv::Now();
@@ -99,7 +95,7 @@ class DoorTest : public ::testing::Test {
   }
 
   TFakeTerm term;
-  TFakeLine line;
+  std::shared_ptr<TFakeLine> line = std::make_shared<TFakeLine>();
 };
 
-}  // namespace kvtest
+}  // namespace txtest
