@@ -479,7 +479,7 @@ TEST_F(Conversation, OneServerPerDirectory) {
   ASSERT_EQ(Send(a, "Only", {Put(20260614, "Solo", 1)}), std::vector<std::string>{"OK"});
   std::string out;
   EXPECT_EQ(RunBeside(srv_, {TODAY}, out), 1) << out;
-  EXPECT_NE(out.find("\n  Cannot open " + srv_.File("league.dat") + " - is the server already running?\n"),
+  EXPECT_NE(out.find("  Cannot open " + srv_.File("league.dat") + " - is the server already running?"),
             std::string::npos)
       << out;
   EXPECT_EQ(RunBeside(srv_, {"-LIST"}, out), 0) << "a list beside the running server";

@@ -200,11 +200,13 @@ TEST_F(LeagueFile, WhatStopsTheServerAtStartUp) {
       {"special boards 2", with(18, {2}), "txserver.ini no longer matches league.dat."},
   };
   for (const Case& c : cases) {
+    LeagueData.DataHandle.Close();  // on Windows it keeps other writers out
     WriteBytes(Path(), c.file);
     const bool loaded = Load();
     EXPECT_EQ(loaded, c.fatal.empty()) << c.what;
     EXPECT_EQ(fatal_.substr(0, c.fatal.size()), c.fatal) << c.what;
   }
+  LeagueData.DataHandle.Close();
   WriteBytes(Path(), with(12, {2, 0, 0, 0}));
   ASSERT_FALSE(Load());
   EXPECT_EQ(fatal_,
