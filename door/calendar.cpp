@@ -16,7 +16,6 @@
 #include "door/header.h"
 #include "door/keyinput.h"
 #include "door/keys.h"
-#include "door/later.h"
 #include "door/playday.h"
 #include "door/scoreboards.h"
 #include "door/screen.h"
@@ -322,7 +321,7 @@ std::string DayNote(int32_t DateKey, uint8_t& A) {
   return {};
 }
 
-void Calendar(int32_t ASelect) {
+void CalendarOpen(int32_t ASelect) {
   LoadPlays();
   Cal = {};
   Cal.Today = TodayKey();
@@ -330,20 +329,27 @@ void Calendar(int32_t ASelect) {
   Cal.Last = Cal.Today / 100 * 100 + MonthDays(Cal.Today / 10000, Cal.Today / 100 % 100);
   Cal.Sel = Clamp(ASelect != 0 ? ASelect : Cal.Today);
   DrawAll();
-  for (;;) {
-    const int32_t k = UpKey(WaitKey());
-    switch (k) {
-      case K_LEFT: case '4': MoveTo(AddDays(Cal.Sel, -1)); break;
-      case K_RIGHT: case '6': MoveTo(AddDays(Cal.Sel, 1)); break;
-      case K_UP: case '8': MoveTo(AddDays(Cal.Sel, -7)); break;
-      case K_DOWN: case '2': MoveTo(AddDays(Cal.Sel, 7)); break;
-      case K_PGUP: case ',': case '<': case '[': MoveMonth(-1); break;
-      case K_PGDN: case '.': case '>': case ']': MoveMonth(1); break;
-      case K_HOME: case 'T': MoveTo(Cal.Today); break;
-      case K_ENTER: case K_SPACE: DayAction(); break;
-      case K_ESC: case 'Q': return;
-      default: break;
-    }
+}
+
+bool CalendarKey(int32_t K) {
+  switch (UpKey(K)) {
+    case K_LEFT: case '4': MoveTo(AddDays(Cal.Sel, -1)); break;
+    case K_RIGHT: case '6': MoveTo(AddDays(Cal.Sel, 1)); break;
+    case K_UP: case '8': MoveTo(AddDays(Cal.Sel, -7)); break;
+    case K_DOWN: case '2': MoveTo(AddDays(Cal.Sel, 7)); break;
+    case K_PGUP: case ',': case '<': case '[': MoveMonth(-1); break;
+    case K_PGDN: case '.': case '>': case ']': MoveMonth(1); break;
+    case K_HOME: case 'T': MoveTo(Cal.Today); break;
+    case K_ENTER: case K_SPACE: DayAction(); break;
+    case K_ESC: case 'Q': return false;
+    default: break;
+  }
+  return true;
+}
+
+void Calendar(int32_t ASelect) {
+  CalendarOpen(ASelect);
+  while (CalendarKey(WaitKey())) {
   }
 }
 

@@ -31,6 +31,9 @@ extern TCalendarState Cal;
 
 // Runs the calendar on ASelect (0: today) until Escape or Q.
 void Calendar(int32_t ASelect);
+// Its two halves: the first drawing, and one key (false when it leaves).
+void CalendarOpen(int32_t ASelect);
+bool CalendarKey(int32_t K);
 
 // Screen column and row of a day's tile.
 void TilePos(int32_t DateKey, int32_t& TX, int32_t& TY);

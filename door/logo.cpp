@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "door/colors.h"
 #include "door/screen.h"
 #include "door/shapes.h"
 #include "door/ticks.h"
@@ -77,7 +78,7 @@ void RainDraw(const TRain& A, bool AErase) {
     for (int32_t cx = 0; cx < 4; ++cx) {
       if (!CellOn(A.P, A.R, cx, cy)) continue;
       if (AErase)
-        ScrAt(A.X + cx * 2, sy, 7, "  ");
+        ScrAt(A.X + cx * 2, sy, ATTR_PLAIN, "  ");
       else
         ScrAt(A.X + cx * 2, sy, CELLATTR[A.P + 1], kCell);
     }

@@ -8,6 +8,7 @@
 #include "core/scores.h"
 #include "core/settings.h"
 #include "door/calendar.h"
+#include "door/colors.h"
 #include "door/home.h"
 #include "door/howtoplay.h"
 #include "door/keyedit.h"
@@ -80,7 +81,7 @@ void DoPlay() {
     }
     Add("");
     Add("Y  pick a day        N  not now");
-    const int32_t k = MsgBox("ALREADY PLAYED", lines, "YN\x1b\r", 14);
+    const int32_t k = MsgBox("ALREADY PLAYED", lines, "YN\x1b\r", CLR_YELLOW);
     if (k == 'Y' || k == K_ENTER) Calendar(n > 0 ? LatestMakeup() : FirstAhead());
     return;
   }
@@ -96,7 +97,7 @@ void DoPlay() {
   }
   Add("");
   Add("Press any key");
-  MsgBox("ALL CAUGHT UP", lines, "", 11);
+  MsgBox("ALL CAUGHT UP", lines, "", CLR_LIGHTCYAN);
 }
 
 void MainMenu() {

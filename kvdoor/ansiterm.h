@@ -5,6 +5,7 @@
 // are carried out instead of printed. The parser keeps its place between
 // calls, so a sequence split across two writes is still understood.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>

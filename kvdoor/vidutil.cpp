@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/datetime.h"
 #include "kvdoor/door.h"
 #include "kvdoor/dropinfo.h"
 #include "kvdoor/strutil.h"
+#include "platform/datetime.h"
 
 namespace kv {
 

@@ -11,7 +11,13 @@ enum TFileMode {
   fmRead,       // an existing file, for reading
   fmReadWrite,  // an existing file, for reading and writing
   fmCreate,     // created or emptied, for reading and writing
-  fmCreateNew,  // created for reading and writing; fails when it exists (one creator wins)
+  fmCreateNew,  // created only when missing (fails when the file exists), for reading and writing
+  fmCreatePrivate,  // as fmCreate, readable and writable by its owner only
+  // An existing file for reading and writing, held so that no other process
+  // can open it in this mode (or, on Windows, for writing at all) while this
+  // handle lives; readers still can. The hold belongs to this handle alone:
+  // closing some other handle of the same file never drops it.
+  fmWriteLocked,
 };
 
 // Faults a test can make the file layer show, to reach the branches that a
@@ -23,10 +29,10 @@ struct TFileFaults {
 };
 extern TFileFaults FileFaults;
 
-// An open file that owns its handle. Every mode shares the file with other
-// processes for reading and writing (several doors use one score file at
-// once) and, on Windows, for delete, so a file can be renamed over while
-// another process has it open.
+// An open file that owns its handle. Every mode but fmWriteLocked shares the
+// file with other processes for reading and writing (several doors use one
+// score file at once) and, on Windows, for delete, so a file can be renamed
+// over while another process has it open.
 class TFile {
  public:
   TFile() = default;

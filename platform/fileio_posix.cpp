@@ -4,6 +4,7 @@
 #include <limits.h>
 #include <stdio.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <time.h>
@@ -25,16 +26,37 @@ bool TFile::Open(const std::string& APath, TFileMode AMode) {
     case fmReadWrite: flags |= O_RDWR; break;
     case fmCreate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
     case fmCreateNew: flags |= O_RDWR | O_CREAT | O_EXCL; break;
+    case fmCreatePrivate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+    case fmWriteLocked: flags |= O_RDWR; break;
   }
   int fd;
   do {
-    fd = ::open(APath.c_str(), flags, 0644);
+    fd = ::open(APath.c_str(), flags, AMode == fmCreatePrivate ? 0600 : 0644);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return false;
   struct stat st{};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {  // a directory is no file
     ::close(fd);
     return false;
+  }
+  // A file that was there already keeps its mode through O_TRUNC.
+  if (AMode == fmCreatePrivate && fchmod(fd, 0600) != 0) {
+    ::close(fd);
+    return false;
+  }
+  // flock belongs to the open file description, so unlike a POSIX record
+  // lock it is not dropped when this process closes another descriptor of
+  // the same file (a reader, a list of the file), and a second open in this
+  // mode fails even inside the same process.
+  if (AMode == fmWriteLocked) {
+    int rc;
+    do {
+      rc = flock(fd, LOCK_EX | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0) {
+      ::close(fd);
+      return false;
+    }
   }
   h_ = fd;
   return true;

@@ -24,10 +24,13 @@ constexpr int64_t CHUNK = 1 << 30;
 bool TFile::Open(const std::string& APath, TFileMode AMode) {
   Close();
   const DWORD access = AMode == fmRead ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
-  const DWORD disposition =
-      AMode == fmCreate ? CREATE_ALWAYS : AMode == fmCreateNew ? CREATE_NEW : OPEN_EXISTING;
-  HANDLE h = CreateFileA(APath.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                         disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  DWORD disposition = OPEN_EXISTING;
+  if (AMode == fmCreate || AMode == fmCreatePrivate) disposition = CREATE_ALWAYS;
+  if (AMode == fmCreateNew) disposition = CREATE_NEW;
+  // Held for writing: other handles may read, nobody else may write.
+  const DWORD share =
+      AMode == fmWriteLocked ? FILE_SHARE_READ : FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  HANDLE h = CreateFileA(APath.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
   h_ = reinterpret_cast<intptr_t>(h);
   return true;

@@ -24,11 +24,22 @@ bool IsConsoleInput(HANDLE AIn) {
   return AIn != INVALID_HANDLE_VALUE && AIn != nullptr && GetConsoleMode(AIn, &mode);
 }
 
+TWinKeyboard::TWinKeyboard(HANDLE AIn) : in_(AIn) {
+  if (GetConsoleMode(in_, &savedMode_))
+    modeSet_ = SetConsoleMode(in_, savedMode_ & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT));
+}
+
+TWinKeyboard::~TWinKeyboard() {
+  if (modeSet_) SetConsoleMode(in_, savedMode_);
+}
+
 bool TWinKeyboard::Take() {
   for (;;) {
-    DWORD waiting = 0;
-    if (!GetNumberOfConsoleInputEvents(in_, &waiting) || waiting == 0) return false;
+    // A look at the next record, not a count: some consoles fetch what was
+    // typed only when a record is asked for.
     INPUT_RECORD rec{};
+    DWORD waiting = 0;
+    if (!PeekConsoleInputA(in_, &rec, 1, &waiting) || waiting == 0) return false;
     DWORD got = 0;
     if (!ReadConsoleInputA(in_, &rec, 1, &got) || got == 0) return false;
     if (rec.EventType != KEY_EVENT || !rec.Event.KeyEvent.bKeyDown) continue;

@@ -12,7 +12,13 @@ namespace txw {
 
 class TWinKeyboard {
  public:
-  explicit TWinKeyboard(HANDLE AIn) : in_(AIn) {}
+  // Keys one by one and not echoed while it lives (a console that cooks
+  // whole lines holds every key back until Enter); the mode it found is
+  // put back when it goes.
+  explicit TWinKeyboard(HANDLE AIn);
+  ~TWinKeyboard();
+  TWinKeyboard(const TWinKeyboard&) = delete;
+  TWinKeyboard& operator=(const TWinKeyboard&) = delete;
   // Never waits; input records that are no key press are dropped.
   bool KeyPressed();
   // The next byte; waits for a key. -1 when the input is no console.
@@ -21,6 +27,8 @@ class TWinKeyboard {
  private:
   bool Take();  // reads records until one gave bytes; false when none wait
   HANDLE in_;
+  DWORD savedMode_ = 0;
+  bool modeSet_ = false;
   std::deque<int> bytes_;
 };
 

@@ -59,7 +59,7 @@ TEST_F(BbsVsBbsTest, MonthOfDailyBests) {
 
 TEST_F(BbsVsBbsTest, TiesAndAverages) {
   JoinLeague();
-  Listed({"", "zeta", "Alpha", "", "alpha", "Omega", "omega", "Mid"});
+  Listed({"", "able", "Alpha", "", "alpha", "Omega", "omega", "Mid"});
   Today(20260131);
   const struct {
     uint16_t bbs;
@@ -67,7 +67,7 @@ TEST_F(BbsVsBbsTest, TiesAndAverages) {
   } plays[] = {
       // 5 and 6: equal score, wins and games, names equal but for case: made first ranks first.
       {5, 20260102, 50}, {6, 20260103, 50},
-      // 1 (zeta) and 7 (Mid): equal score and wins; 7 has more games and goes first.
+      // 1 (able) and 7 (Mid): equal score and wins; 7 has more games and goes first.
       {1, 20260104, 10}, {1, 20260105, 11}, {7, 20260104, 9}, {7, 20260105, 12}, {7, 20260105, 5},
       // Totals of 10 and 11 over two games average 5 and 6.
       {2, 20260104, 4}, {2, 20260105, 6}, {4, 20260104, 5}, {4, 20260105, 6},
@@ -80,7 +80,7 @@ TEST_F(BbsVsBbsTest, TiesAndAverages) {
     names.push_back(r.substr(5, 8));
     avgs.push_back(r.substr(69));
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"Omega   ", "omega   ", "Mid     ", "zeta    ", "alpha   ", "Alpha   ",
+  EXPECT_EQ(names, (std::vector<std::string>{"Omega   ", "omega   ", "Mid     ", "able    ", "alpha   ", "Alpha   ",
                                              "Here BBS"}));
   EXPECT_EQ(avgs[4], "        6");  // alpha (4): (11 + 1) div 2
   EXPECT_EQ(avgs[5], "        5");  // Alpha (2): (10 + 1) div 2

@@ -195,4 +195,29 @@ TEST_F(ViewerTest, LeagueSwitchAndBbsMode) {
   EXPECT_TRUE(View.ViewIsLeague);
 }
 
+TEST_F(ViewerTest, LeagueLineAndHints) {
+  League({{1, {"Bob", 20260110, 600}}});
+  Open(0, 0);
+  const std::string league = Screen.OutBuf;
+  EXPECT_NE(league.find("LEAGUE SCOREBOARDS"), std::string::npos);
+  // The league's name cut to 26, and the listed BBSes: 1, 3 and 4, not the hidden 2.
+  EXPECT_NE(league.find("\x1b[3;3H"), std::string::npos);
+  EXPECT_NE(league.find("Friday Night Falling Block  \xFA  3 BBSes"), std::string::npos);
+  // The second hint ends on column 78, the first three blanks before it.
+  EXPECT_NE(league.find("\x1b[3;63H"), std::string::npos);
+  EXPECT_NE(league.find("\x1b[3;66H"), std::string::npos);
+  EXPECT_NE(league.find("this BBS only"), std::string::npos);
+  EXPECT_NE(league.find("\x1b[3;47H"), std::string::npos);
+  EXPECT_NE(league.find("BBS vs BBS"), std::string::npos);
+
+  Screen = {};
+  Keys({'L'});
+  ViewerDraw();
+  const std::string local = Screen.OutBuf;
+  EXPECT_EQ(local.find("LEAGUE SCOREBOARDS"), std::string::npos);
+  EXPECT_NE(local.find("Scores from this BBS only"), std::string::npos);
+  EXPECT_NE(local.find("\x1b[3;60H"), std::string::npos);  // L and "the whole league" end on 78
+  EXPECT_NE(local.find("the whole league"), std::string::npos);
+}
+
 }  // namespace

@@ -6,7 +6,7 @@ import datetime
 import struct
 import unittest
 
-from doorharness import Door, ENTER, ESC, LEFT, RIGHT, UP, DOWN
+from doorharness import Door, EMULATOR, ENTER, ESC, LEFT, RIGHT, UP, DOWN
 from doorvisit import REC, records, to_home
 from test_board import play_out
 
@@ -14,6 +14,9 @@ NAMES = ["black", "red", "green", "brown", "blue", "magenta", "cyan", "white"]
 ANSI = [0, 4, 2, 6, 1, 5, 3, 7]
 PGUP, PGDN = b"\x1b[5~", b"\x1b[6~"
 LMARK, RMARK, DOT = "\u00ab", "\u00bb", "\u00b7"
+# How long the door must stay quiet before a screen counts as drawn: longer
+# under an emulator, where the answer to a key takes its time to start.
+QUIET = 0.6 if EMULATOR else 0.15
 
 
 def colours(attr):
@@ -35,7 +38,7 @@ def rec(name, date, score, played=None, status=1, lines=0):
 
 
 class CalendarTest(unittest.TestCase):
-    def open(self, today, ini, recs=()):
+    def open(self, today, ini, recs=(), key="c"):
         door = Door()
         self.addCleanup(door.close)
         with open(door.file("tumbrix.ini"), "w") as f:
@@ -44,9 +47,12 @@ class CalendarTest(unittest.TestCase):
             f.write(b"".join(recs))
         d = door.start_socket(["-T%d" % today])
         to_home(d)
-        d.send("c")
+        d.send(key)
+        if key == "p":
+            d.wait_for("ALREADY PLAYED")
+            d.send("y")
         d.wait_for("CALENDAR")
-        d.settle(0.2)
+        d.settle(max(0.2, QUIET))
         return d
 
     def tile(self, d, key):
@@ -65,7 +71,7 @@ class CalendarTest(unittest.TestCase):
         d.send(k)
         if expect:
             d.wait_for(expect)
-        d.settle(0.15)
+        d.settle(QUIET)
 
     def note(self, d):
         return d.row(23).strip()
@@ -159,12 +165,23 @@ class ThisMonth(CalendarTest):
                 self.key(d, ENTER, "That day is closed")
                 self.assertEqual(self.note(d), text)
 
+        # Today and a day open ahead go to their briefing; Escape there comes back.
+        for keys, day in ((b"t", "Sat Oct 24, 2026"), (b"t" + RIGHT * 2, "Mon Oct 26, 2026")):
+            with self.subTest(day=day):
+                self.key(d, keys + ENTER, "ENTER  drop in")
+                self.assertTrue(any(day in r for r in d.screen.display[:4]), d.dump())
+                self.key(d, ESC, "CALENDAR")
+                self.assertEqual(self.panel(d, 4), day)
+        self.assertEqual(len(records(d)), len(self.RECS))  # a briefing left plays nothing
+
         # A played day opens its board, and the calendar comes back.
         self.key(d, b"t" + UP * 2 + LEFT * 5)
         self.assertEqual(self.panel(d, 4), "Mon Oct 5, 2026")
         self.assertEqual((self.panel(d, 6), self.panel(d, 7), self.panel(d, 8)),
                          ("You: 1,234", "Top: 1,234", " Tester"))
         self.key(d, ENTER, "SCOREBOARDS")
+        self.assertIn("Mon Oct 5, 2026", d.row(4))  # that day's board, the caller's row first
+        self.assertTrue(any(r.startswith("   1  Tester") for r in d.screen.display), d.dump())
         self.key(d, ESC, "CALENDAR")
         self.assertEqual(self.panel(d, 4), "Mon Oct 5, 2026")
 
@@ -246,6 +263,28 @@ class AheadPending(CalendarTest):
         self.key(d, RIGHT * 12 + ENTER, "dealt")
         self.assertEqual(self.note(d), "That board has not been dealt yet.")
         self.assertEqual(self.panel(d, 6), "Not dealt yet")
+
+
+class FromThePlayItem(CalendarTest):
+    def test_today_played_opens_on_the_latest_make_up(self):
+        recs = ThisMonth.RECS + [rec("Tester", 20261024, 10)]
+        d = self.open(20261024, ThisMonth.INI, recs, key="p")
+        self.assertEqual(self.panel(d, 4), "Fri Oct 23, 2026")
+        self.assertEqual(self.panel(d, 6), "Open for make-up")
+        self.assertEqual(self.tile(d, 20261024)[1], "    10 ")
+
+
+class League(CalendarTest):
+    """A BBS in a league since Oct 1: the panel speaks for the league."""
+    INI = ("StartDate=20261001\nInterBBS=1\nLeagueServer=127.0.0.1:1\nBBSName=Here BBS\nLeagueName=Test\n"
+           "LeagueID=7\nLeagueBBS=3\nLeagueFrom=20261001\nLeagueSeed=99\n")
+
+    def test_league_panel(self):
+        d = self.open(20261013, self.INI, [rec("Tester", 20261005, 500), rec("Zed", 20261005, 900)])
+        self.assertEqual(self.panel(d, 10), "YOUR OCT %s LEAGUE" % DOT)
+        self.key(d, LEFT * 8)
+        self.assertEqual([self.panel(d, y) for y in (4, 6, 7, 8, 9)],
+                         ["Mon Oct 5, 2026", "You: 500", "Top: 900", " Zed", " Here BBS"])
 
 
 if __name__ == "__main__":

@@ -97,6 +97,16 @@ class Scoreboards(unittest.TestCase):
         self.key(".")
         self.assertRow(4, "October 2026")
 
+        # The month's standings and its champion.
+        self.key("3")
+        self.assertRow(4, "Monthly standings")
+        self.assertRow(5, "31 players, ranked by total points for the month")
+        self.assertRow(22, "You are #20.")
+        self.key("4")
+        self.assertRow(4, "Monthly champions")
+        self.assertRow(8, "October 2026   Player 00")
+        self.assertRow(8, "leading")
+
         # Top days: the sealed score is nowhere.
         self.key("6")
         self.assertRow(4, "Highest single days")

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/spawn.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -97,6 +98,57 @@ TEST(FileIO, PlatformFacts) {
   bool differs = false;
   for (int i = 0; i < 8; ++i) differs = differs || RandomU32() != first;
   EXPECT_TRUE(differs);
+}
+
+}  // namespace
+
+namespace {
+
+int TryFromAnotherProcess(const std::string& path) {
+  txtest::TChild c;
+  if (!c.Start(txtest::ProgramBeside("filelock_child"), {"try", path})) return -1;
+  return c.WaitFor(20000);
+}
+
+TEST(FileIO, AFileHeldForWritingShutsOutOtherWritersButNotReaders) {
+  const std::string child = txtest::ProgramBeside("filelock_child");
+  if (!txtest::ProgramRuns(child)) GTEST_SKIP() << "this host cannot start a second program";
+  txtest::TempDir dir;
+  const std::string path = dir.File("league.dat");
+  {
+    TFile f;
+    ASSERT_TRUE(f.Open(path, fmCreate));
+    ASSERT_EQ(f.WriteAt(0, "TXLG", 4), 4);
+  }
+  TFile held;
+  ASSERT_TRUE(held.Open(path, fmWriteLocked));
+  EXPECT_EQ(held.WriteAt(4, "!", 1), 1);
+  TFile again;
+  EXPECT_FALSE(again.Open(path, fmWriteLocked)) << "a second hold in the same process";
+  {
+    // Reading and closing another handle of the file must not drop the hold
+    // (a POSIX record lock would be gone after this close).
+    TFile reader;
+    ASSERT_TRUE(reader.Open(path, fmRead));
+    char b = 0;
+    EXPECT_EQ(reader.ReadAt(0, &b, 1), 1);
+  }
+  EXPECT_EQ(TryFromAnotherProcess(path), 0) << "another process reads but cannot hold it";
+  held.Close();
+  EXPECT_EQ(TryFromAnotherProcess(path), 1) << "free again once the holder closed it";
+  EXPECT_TRUE(again.Open(path, fmWriteLocked));
+}
+
+TEST(FileIO, CreateNewNeverTouchesAFileThatIsThere) {
+  txtest::TempDir dir;
+  const std::string path = dir.File("new.bin");
+  TFile f;
+  ASSERT_TRUE(f.Open(path, fmCreateNew));
+  EXPECT_EQ(f.WriteAt(0, "abc", 3), 3);
+  f.Close();
+  TFile g;
+  EXPECT_FALSE(g.Open(path, fmCreateNew));
+  EXPECT_EQ(Slurp(path), "abc");
 }
 
 }  // namespace

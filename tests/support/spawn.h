@@ -29,6 +29,8 @@ class TChild {
   int Wait();
   // As Wait, but a child still running after ATimeoutMs is killed (-1).
   int WaitFor(int ATimeoutMs);
+  // True while the child runs; once it ended, Wait gives its exit code.
+  bool Running();
 
  private:
   intptr_t h_ = -1;

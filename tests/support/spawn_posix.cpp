@@ -63,6 +63,16 @@ int TChild::Wait() {
   return code_;
 }
 
+bool TChild::Running() {
+  if (h_ == -1) return false;
+  int status = 0;
+  const pid_t r = waitpid(static_cast<pid_t>(h_), &status, WNOHANG);
+  if (r == 0) return true;
+  h_ = -1;
+  code_ = (r > 0 && WIFEXITED(status)) ? WEXITSTATUS(status) : -1;
+  return false;
+}
+
 int TChild::WaitFor(int ATimeoutMs) {
   if (h_ == -1) return code_;
   for (int waited = 0; waited < ATimeoutMs; waited += 10) {

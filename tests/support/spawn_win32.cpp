@@ -64,6 +64,13 @@ bool TChild::Start(const std::string& APath, const std::vector<std::string>& AAr
 
 int TChild::Wait() { return WaitFor(INFINITE); }
 
+bool TChild::Running() {
+  if (h_ == -1) return false;
+  if (WaitForSingleObject(reinterpret_cast<HANDLE>(h_), 0) == WAIT_TIMEOUT) return true;
+  WaitFor(0);  // ended: collects its exit code
+  return false;
+}
+
 int TChild::WaitFor(int ATimeoutMs) {
   if (h_ == -1) return code_;
   HANDLE h = reinterpret_cast<HANDLE>(h_);
