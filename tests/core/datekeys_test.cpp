@@ -53,14 +53,17 @@ TEST(DateKeys, InvalidKeysAreHarmless) {
     EXPECT_EQ(DayToKey(KeyToDay(bad)), 18991230);
     EXPECT_GE(DowOf(bad), 1);
     EXPECT_LE(DowOf(bad), 7);
-    AddDays(bad, INT_MAX);
-    AddDays(bad, INT_MIN);
-    DayDiff(bad, 20260105);
-    FmtDateLong(bad);
-    FmtDateShort(bad);
-    FmtDateMed(bad);
-    FmtMonth(bad);
+    // A count from outside cannot overflow: the sum stops at the ends of the range.
+    EXPECT_EQ(AddDays(bad, INT_MAX), 99991231) << bad;
+    EXPECT_EQ(AddDays(bad, INT_MIN), 10101) << bad;
+    EXPECT_EQ(DayDiff(bad, 20260105), KeyToDay(20260105)) << bad;
+    EXPECT_FALSE(FmtDateLong(bad).empty());
+    EXPECT_FALSE(FmtDateShort(bad).empty());
+    EXPECT_FALSE(FmtDateMed(bad).empty());
   }
+  EXPECT_EQ(AddDays(29991231, INT_MAX), 99991231);
+  EXPECT_EQ(AddDays(19900101, INT_MIN), 10101);
+  EXPECT_EQ(AddDays(29991231, 1), 30000101);
   EXPECT_EQ(DayToKey(INT_MAX), 99991231);
   EXPECT_EQ(DayToKey(INT_MIN), 10101);
   EXPECT_EQ(FmtMonth(202613), " 2026");

@@ -328,4 +328,36 @@ TEST_F(ScoresTest, ALoadReusesThePlaysWhileTheFileIsUnchanged) {
   }
 }
 
+// A score file that opens but cannot be read whole, or whose size cannot be
+// read: the load says so, and no append decides or writes from it.
+TEST_F(ScoresTest, ShortReadsAndFailedSizesDecideAndWriteNothing) {
+  struct Case {
+    const char* name;
+    TFileFaults faults;
+    bool append;  // else a load
+  };
+  const Case cases[] = {
+      {"load, a short read", {-1, PLAYREC_SIZE}, false},
+      {"load, no size", {0, -1}, false},
+      {"append, a short read of the file", {-1, PLAYREC_SIZE}, true},
+      {"append, no size after the load", {1, -1}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile({Play("Ann", TODAY - 2), Play("Bob", TODAY - 1), Play("Cy", TODAY - 1)});
+    Scores.LoadedValid = false;
+    FileFaults = c.faults;
+    if (c.append) {
+      int32_t index = 9;
+      EXPECT_FALSE(AppendPlay(Play("Dee", TODAY), index));
+      EXPECT_EQ(index, -1);
+    } else {
+      EXPECT_FALSE(LoadPlays());
+      EXPECT_FALSE(View.ViewIsLeague);
+    }
+    FileFaults = {};
+    EXPECT_EQ(FileSize(), 3 * PLAYREC_SIZE) << "nothing written";
+  }
+}
+
 }  // namespace

@@ -214,6 +214,15 @@ TEST_F(KeyFileTest, SaveWritesNothingWhileAnotherNodeHoldsTheLock) {
   EXPECT_TRUE(PathExists(LockPath()));  // not ours to remove
 }
 
+TEST_F(KeyFileTest, ASaveWithoutTheFilesSizeWritesNothing) {
+  WriteFile({Rec("Ann", Filled(7))});
+  const std::vector<uint8_t> before = FileBytes();
+  FileFaults.SizeOk = 0;  // the file opens, but its size cannot be read
+  EXPECT_FALSE(SaveKeys());
+  FileFaults = {};
+  EXPECT_EQ(FileBytes(), before) << "another player's record kept";
+}
+
 // ---------------------------------------------------------------- several nodes at once
 
 TEST_F(KeyFileTest, NodesSavingAtOnceLoseNoRecord) {

@@ -46,6 +46,8 @@ TEST_F(KeyInputTest, Sequences) {
       {"NUL and unknown", std::string("\0a\x1b[20~b", 8), {'a', 'b'}},
       {"DEL is backspace", "\x7f", {K_BKSP}},
       {"CR is enter", "\r", {K_ENTER}},
+      // 4294967299 wraps to 3 (Delete) in 32 bits; saturated, it is no key.
+      {"a number past 32 bits saturates", "\x1b[4294967299~z", {'z'}},
   };
   for (const Case& c : cases) {
     KeyInput = {};
