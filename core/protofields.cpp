@@ -1,14 +1,8 @@
 #include "core/protofields.h"
 
-#include <charconv>
+#include "core/textparse.h"
 
 namespace tx {
-
-std::string_view TrimText(std::string_view S) {
-  while (!S.empty() && static_cast<unsigned char>(S.front()) <= ' ') S.remove_prefix(1);
-  while (!S.empty() && static_cast<unsigned char>(S.back()) <= ' ') S.remove_suffix(1);
-  return S;
-}
 
 std::string Field(std::string_view S, int N) {
   if (N < 1) return {};
@@ -19,20 +13,6 @@ std::string Field(std::string_view S, int N) {
   }
   return std::string(S.substr(0, S.find('\t')));
 }
-
-namespace {
-
-bool ParseI64(std::string_view s, int64_t& v) {
-  if (!s.empty() && s.front() == '+') {
-    s.remove_prefix(1);
-    if (!s.empty() && s.front() == '-') return false;
-  }
-  if (s.empty()) return false;
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  return ec == std::errc() && end == s.data() + s.size();
-}
-
-}  // namespace
 
 int64_t FieldInt(std::string_view S, int N, int64_t ADefault) {
   int64_t v = 0;

@@ -31,7 +31,4 @@ std::string CleanText(std::string_view S, int AMax);
 // gives DEFAULT_PORT, a larger one its low 16 bits.
 void SplitHost(std::string_view S, std::string& AHost, uint16_t& APort);
 
-// Leading and trailing bytes up to the space (control bytes included) removed.
-std::string_view TrimText(std::string_view S);
-
 }  // namespace tx

@@ -1,11 +1,11 @@
 #include "core/settingsfile.h"
 
-#include <charconv>
 #include <cstdint>
 
 #include "core/deal.h"
 #include "platform/fileio.h"
 #include "core/settings.h"
+#include "core/textparse.h"
 #include "platform/clock.h"
 
 namespace tx {
@@ -32,35 +32,6 @@ class TIniWriter {
  private:
   std::string text_;
 };
-
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-bool SameKey(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-    if (x != y) return false;
-  }
-  return true;
-}
-
-// Plain decimal with an optional sign; the whole value must be the number.
-bool ParseI64(std::string_view s, int64_t& v) {
-  if (!s.empty() && s.front() == '+') {
-    s.remove_prefix(1);
-    if (!s.empty() && (s.front() == '+' || s.front() == '-')) return false;
-  }
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  return ec == std::errc() && end == s.data() + s.size();
-}
 
 int32_t Integer(std::string_view s, int32_t fallback) {
   int64_t v = 0;
@@ -240,12 +211,12 @@ bool WriteIni() {
 void ParseIni(std::string_view AText) {
   while (!AText.empty()) {
     const size_t nl = AText.find('\n');
-    std::string_view line = Trim(AText.substr(0, nl));
+    std::string_view line = TrimText(AText.substr(0, nl));
     AText.remove_prefix(nl == std::string_view::npos ? AText.size() : nl + 1);
     if (line.empty() || line.front() == ';' || line.front() == '#' || line.front() == '[') continue;
     const size_t eq = line.find('=');
     if (eq == std::string_view::npos) continue;
-    Store(Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)));
+    Store(TrimText(line.substr(0, eq)), TrimText(line.substr(eq + 1)));
   }
 }
 

@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "door/lgcache.h"
 #include "core/protofields.h"
+#include "core/textparse.h"
 #include "door/lgstate.h"
 #include "platform/fileio.h"
 

@@ -6,6 +6,7 @@
 #include "core/lineconn.h"
 #include "core/playrec.h"
 #include "core/protofields.h"
+#include "core/textparse.h"
 #include "platform/clock.h"
 #include "platform/tcp.h"
 #include "server/bans.h"

@@ -1,10 +1,10 @@
 #include "server/srvsettings.h"
 
-#include <charconv>
 #include <random>
 
 #include "core/datekeys.h"
 #include "core/protofields.h"
+#include "core/textparse.h"
 #include "platform/datetime.h"
 #include "platform/fileio.h"
 #include "platform/osrandom.h"
@@ -16,31 +16,13 @@ TSrvSettings Cfg;
 
 namespace {
 
+using tx::ParseI64;
+using tx::SameKey;
+
 std::mt19937_64 g_prng{1};
 
 // The longest line kept whole; a longer one is cut (no setting is that long).
 constexpr size_t MAX_INI_LINE = 4096;
-
-bool SameKey(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-    if (x != y) return false;
-  }
-  return true;
-}
-
-bool ParseI64(std::string_view s, int64_t& v) {
-  if (!s.empty() && s.front() == '+') {
-    s.remove_prefix(1);
-    if (!s.empty() && s.front() == '-') return false;
-  }
-  if (s.empty()) return false;
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  return ec == std::errc() && end == s.data() + s.size();
-}
 
 int32_t Int32(std::string_view s, int32_t ADefault) {
   int64_t v = 0;

@@ -7,6 +7,7 @@
 
 #include "core/datekeys.h"
 #include "core/protofields.h"
+#include "core/textparse.h"
 #include "platform/fileio.h"
 #include "platform/tcp.h"
 #include "support/serverproc.h"
