@@ -1,30 +1,16 @@
 // banned.ini as the server re-reads it while it runs.
-#include <unistd.h>
-
 #include <cstdint>
 #include <string>
 
+#include "fuzzdir.h"
 #include "platform/fileio.h"
 #include "server/bans.h"
 #include "server/registry.h"
 
-namespace {
-
-std::string Dir() {
-  static const std::string dir = [] {
-    std::string d = "/tmp/tx-fuzz-bannedini-" + std::to_string(getpid());
-    tx::MakeDir(d);
-    return d + "/";
-  }();
-  return dir;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace srv;
   Registry = TRegistry{};
-  Registry.Dir = Dir();
+  Registry.Dir = FuzzDir();
   Registry.BbsCount = 2;
   Registry.Bbses.resize(3);
   Registry.Bbses[1].Name = "Bad Board";

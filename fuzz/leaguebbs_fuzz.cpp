@@ -1,29 +1,15 @@
 // league.bbs as the server reads it at start-up and writes it back: any
 // file loads or is refused, and what is written back loads to the same registry.
-#include <unistd.h>
-
 #include <cstdint>
 #include <string>
 
+#include "fuzzdir.h"
 #include "platform/fileio.h"
 #include "server/registry.h"
 
-namespace {
-
-std::string Dir() {
-  static const std::string dir = [] {
-    std::string d = "/tmp/tx-fuzz-leaguebbs-" + std::to_string(getpid());
-    tx::MakeDir(d);
-    return d + "/";
-  }();
-  return dir;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace srv;
-  const std::string dir = Dir();
+  const std::string dir = FuzzDir();
   {
     tx::TFile f;
     if (!f.Open(dir + BBS_FILE, tx::fmCreate)) return 0;

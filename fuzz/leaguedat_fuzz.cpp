@@ -1,33 +1,19 @@
 // league.dat as the server loads it at start-up, then a few scores stored
 // over it: any file either loads or is refused, and storing into what
 // loaded keeps the slots, the index and the change log agreeing.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstring>
 #include <string>
 
+#include "fuzzdir.h"
 #include "core/bytes.h"
 #include "platform/fileio.h"
 #include "server/leaguefile.h"
 #include "server/registry.h"
 
-namespace {
-
-std::string Dir() {
-  static const std::string dir = [] {
-    std::string d = "/tmp/tx-fuzz-leaguedat-" + std::to_string(getpid());
-    tx::MakeDir(d);
-    return d + "/";
-  }();
-  return dir;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace srv;
-  const std::string dir = Dir();
+  const std::string dir = FuzzDir();
   srv::LeagueData = TLeagueData{};
   Registry = TRegistry{};
   Registry.BbsCount = 3;

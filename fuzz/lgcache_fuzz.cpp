@@ -1,13 +1,11 @@
 // The league client's score cache as any bytes: written as tumbrix.lgr and
 // loaded into the core's league arrays as the door does.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
+#include "fuzzdir.h"
 #include "core/scores.h"
 #include "core/settings.h"
 #include "door/lgcache.h"
@@ -15,16 +13,6 @@
 #include "platform/fileio.h"
 
 namespace {
-std::string Dir() {
-  static std::string dir;
-  if (dir.empty()) {
-    char tmpl[] = "/tmp/tx-lgcache-fuzz-XXXXXX";
-    if (!mkdtemp(tmpl)) abort();
-    dir = std::string(tmpl) + "/";
-    atexit([] { std::filesystem::remove_all(Dir()); });
-  }
-  return dir;
-}
 void Put(const std::string& path, const uint8_t* data, size_t size) {
   tx::TFile f;
   if (!f.Open(path, tx::fmCreate)) abort();
@@ -33,7 +21,7 @@ void Put(const std::string& path, const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  tx::Settings.DataDir = Dir();
+  tx::Settings.DataDir = FuzzDir();
   tx::Settings.LgID = 5;
   tx::Settings.MyBBS = 1;
   tx::League = tx::TLeagueData{};

@@ -1,14 +1,11 @@
 // The league server's answers as the door reads them: a whole sync whose
 // every reply line comes from the input, against real files in a scratch
 // directory.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
+#include "fuzzdir.h"
 #include "core/datalock.h"
 #include "core/scores.h"
 #include "core/settings.h"
@@ -19,16 +16,6 @@
 
 namespace {
 
-std::string Dir() {
-  static std::string dir;
-  if (dir.empty()) {
-    char tmpl[] = "/tmp/tx-lgreply-fuzz-XXXXXX";
-    if (!mkdtemp(tmpl)) abort();
-    dir = std::string(tmpl) + "/";
-    atexit([] { std::filesystem::remove_all(Dir()); });
-  }
-  return dir;
-}
 
 // Answers every read with the next line of the input; writes always go.
 class InputLink : public tx::TLgLink {
@@ -55,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tx::Settings = tx::TCoreSettings{};
   tx::Scores = tx::TScoreData{};
   tx::League = tx::TLeagueData{};
-  tx::Settings.DataDir = Dir();
+  tx::Settings.DataDir = FuzzDir();
   tx::Settings.CfgInterBBS = true;
   tx::Settings.CfgServer = "127.0.0.1";
   tx::Settings.CfgBBSName = "Fuzz BBS";

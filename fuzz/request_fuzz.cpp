@@ -2,12 +2,11 @@
 // the greeting, every further line as a request (PUT, GET or anything else).
 // The replies must stay single lines, and the stored scores and the change
 // log must keep agreeing.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
+#include "fuzzdir.h"
 #include "core/protofields.h"
 #include "platform/fileio.h"
 #include "server/bans.h"
@@ -20,14 +19,6 @@
 
 namespace {
 
-std::string Dir() {
-  static const std::string dir = [] {
-    std::string d = "/tmp/tx-fuzz-request-" + std::to_string(getpid());
-    tx::MakeDir(d);
-    return d + "/";
-  }();
-  return dir;
-}
 
 void Check(bool ok) {
   if (!ok) __builtin_trap();
@@ -39,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace srv;
   static std::FILE* quiet = std::fopen("/dev/null", "w");
   SrvLog.Console = quiet;
-  const std::string dir = Dir();
+  const std::string dir = FuzzDir();
   SrvMain.Dir = dir;
   tx::DeletePath(dir + BBS_FILE);
   tx::DeletePath(dir + LEAGUE_FILE);
