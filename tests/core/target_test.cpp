@@ -3,33 +3,38 @@
 #include <gtest/gtest.h>
 
 #include "core/datekeys.h"
+#include "support/binarch.h"
 
 namespace {
 
-// Each build checks its own identity, run where that build runs (natively,
-// under qemu-arm or under wine), so a wrong macro shows up in that build.
-TEST(TargetIdentity, MatchesTheBuild) {
-#if defined(_WIN64)
-  const kv::TTargetPlatform want = kv::tpWin64;
-  const char* shortName = "Win64";
-  const char* build = "Compiled for Windows 64-bit (Win64)";
-#elif defined(_WIN32)
-  const kv::TTargetPlatform want = kv::tpWin32;
-  const char* shortName = "Win32";
-  const char* build = "Compiled for Windows 32-bit (Win32)";
-#elif defined(__arm__) || defined(__aarch64__)
-  const kv::TTargetPlatform want = kv::tpRPi;
-  const char* shortName = "LinuxARM";
-  const char* build = "Compiled for Raspberry Pi (Linux on ARM) (RPI)";
-#else
-  const kv::TTargetPlatform want = kv::tpLinux;
-  const char* shortName = "Linux";
-  const char* build = "Compiled for Linux (64Bit)";
-#endif
-  EXPECT_EQ(kv::Target, want);
-  EXPECT_EQ(kv::BuildInfo(), build);
-  EXPECT_EQ(tx::TargetShort(), shortName);
-  EXPECT_EQ(tx::VersionLine(), std::string("v2026.10.9.4 (") + shortName + ")");
+struct TIdentity {
+  kv::TTargetPlatform target;
+  const char* shortName;
+  const char* build;
+};
+
+constexpr TIdentity kIdentities[] = {
+    {kv::tpWin64, "Win64", "Compiled for Windows 64-bit (Win64)"},
+    {kv::tpWin32, "Win32", "Compiled for Windows 32-bit (Win32)"},
+    {kv::tpRPi, "LinuxARM", "Compiled for Raspberry Pi (Linux on ARM) (RPI)"},
+    {kv::tpLinux, "Linux", "Compiled for Linux (64Bit)"},
+};
+
+// Each build checks what it reports against what its own executable is,
+// read from the binary's header when it runs (natively, under qemu-arm or
+// under wine), so a build that names the wrong platform shows up.
+TEST(TargetIdentity, MatchesTheRunningBinary) {
+  const kv::TTargetPlatform actual = txtest::RunningBinaryTarget();
+  ASSERT_NE(actual, kv::tpUnknown) << "the executable's header names no known machine";
+  EXPECT_EQ(kv::Target, actual);
+  const TIdentity* want = nullptr;
+  for (const TIdentity& id : kIdentities) {
+    if (id.target == actual) want = &id;
+  }
+  ASSERT_NE(want, nullptr);
+  EXPECT_EQ(kv::BuildInfo(), want->build);
+  EXPECT_EQ(tx::TargetShort(), want->shortName);
+  EXPECT_EQ(tx::VersionLine(), std::string("v2026.10.9.4 (") + want->shortName + ")");
 }
 
 TEST(TargetIdentity, PlatformQuestionsAgree) {

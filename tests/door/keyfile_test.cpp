@@ -183,6 +183,31 @@ TEST_F(KeyFileTest, RecordsThatAreNotRecordsAreSkipped) {
   EXPECT_EQ(Bindings.KeyMap, Filled('N'));
 }
 
+// A record holding the player's very 30 characters but a length byte over
+// 30 is no name at all: it is passed over for the player's real record,
+// which is the one read and the one rewritten.
+TEST_F(KeyFileTest, ALengthByteOverThirtyIsNoMatchEvenForTheSameCharacters) {
+  const std::string name = "Abcdefghijklmnopqrstuvwxyz1234";
+  ASSERT_EQ(name.size(), 30u);
+  Settings.PlayerName = name;
+  TKeyRec over = Rec(name, Filled('L'));
+  over.Name.Len = 31;
+  TKeyRec wild = Rec(name, Filled('W'));
+  wild.Name.Len = 255;
+  WriteFile({over, wild, Rec(name, Filled('G'))});
+
+  LoadKeys();
+  EXPECT_EQ(Bindings.KeyMap, Filled('G'));
+  EXPECT_TRUE(Bindings.KeysCustom);
+
+  Bindings.KeyMap = Filled('N');
+  ASSERT_TRUE(SaveKeys());
+  EXPECT_EQ(FileBytes().size(), 3u * 128);
+  EXPECT_EQ(RecordAt(0).Keys, Filled('L'));
+  EXPECT_EQ(RecordAt(1).Keys, Filled('W'));
+  EXPECT_EQ(RecordAt(2).Keys, Filled('N'));
+}
+
 TEST_F(KeyFileTest, CodesAreTakenAsTheyStand) {
   TKeyMap odd = Defaults();
   odd[AcLeft] = {27, 500, 65535, 0};

@@ -156,10 +156,23 @@ TEST_F(PlayDayTest, AHangUpDuringAPauseClosesTheRecordWithoutThePausedTime) {
 }
 
 TEST_F(PlayDayTest, GameAbortOnlyActsOnARunningGame) {
-  PlayDayState.RecIdx = 0;
-  GameAbort();  // nothing open: no write, no crash
+  // A game already over: its record on file as finished, the state still
+  // pointing at it. Aborting now must not turn it into a quit.
+  PlayDayState = {};
+  PlayDayState.Rec.Sig = REC_SIG;
+  PlayDayState.Rec.DateKey = TODAY;
+  PlayDayState.Rec.Name.Set("Tester");
+  PlayDayState.Rec.Status = ST_FINISHED;
+  PlayDayState.Rec.Score = 1234;
+  ASSERT_TRUE(AppendPlay(PlayDayState.Rec, PlayDayState.RecIdx));
+  PlayDayState.GameLive = false;
+
+  GameAbort();
+  const TPlayRec r = OnFile(PlayDayState.RecIdx);
+  EXPECT_EQ(r.Status, ST_FINISHED);
+  EXPECT_EQ(r.Score, 1234);
   LoadPlays();
-  EXPECT_EQ(PlayCount(), 0);
+  EXPECT_EQ(PlayCount(), 1);
 }
 
 // The visit's end from the kit's hooks: the open game is closed as quit
