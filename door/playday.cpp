@@ -89,6 +89,24 @@ void GameAbort() {
   SaveProgress(ST_QUIT);
 }
 
+void StartBoard() {
+  DrawFrame();
+  DrawStats();
+  Game.PieceLive = false;
+  Render();
+  ScrAt(EVENT_X, EVENT_Y, ATTR_WARN, "READY...");
+  ScrFlush();
+  Nap(READY_MS);
+  FlushKeys();
+
+  ScrAt(EVENT_X, EVENT_Y, ATTR_GOOD, PadR("GO!", EVENT_W));
+  Game.EventShown = true;
+  Game.EventUntil = Ticks() + GO_MS;
+  Game.StartTicks = Ticks();  // the game clock starts at GO
+
+  SpawnNext();
+}
+
 bool PlayDay(int32_t DateKey) {
   LoadPlays();
   if (!Playable(DateKey)) return false;
@@ -123,21 +141,7 @@ bool PlayDay(int32_t DateKey) {
   PlayView.Sealed = DateKey > TodayKey();
   LoadOthers(DateKey);
 
-  DrawFrame();
-  DrawStats();
-  Game.PieceLive = false;
-  Render();
-  ScrAt(EVENT_X, EVENT_Y, ATTR_WARN, "READY...");
-  ScrFlush();
-  Nap(READY_MS);
-  FlushKeys();
-
-  ScrAt(EVENT_X, EVENT_Y, ATTR_GOOD, PadR("GO!", EVENT_W));
-  Game.EventShown = true;
-  Game.EventUntil = Ticks() + GO_MS;
-  Game.StartTicks = Ticks();  // the game clock starts at GO
-
-  SpawnNext();
+  StartBoard();
   if (Game.State == gsPlay) RunGame();
 
   const int32_t play = Game.Score;

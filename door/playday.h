@@ -24,6 +24,11 @@ inline constexpr int32_t BX = 17, BW = 46;  // the results box
 // appended (the board was started).
 bool PlayDay(int32_t DateKey);
 
+// The begun board's first screen with an empty well and READY, a pause
+// that drops the keys typed during it, then GO!, the game clock started
+// and the first piece.
+void StartBoard();
+
 // Fills Rec from the game's counters; and rewrites it in place.
 void FillRec(uint8_t AStatus);
 bool SaveProgress(uint8_t AStatus);

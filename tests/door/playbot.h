@@ -17,6 +17,7 @@
 
 #include "core/deal.h"
 #include "door/engine.h"
+#include "door/playday.h"
 #include "support/fakeline.h"
 #include "door/playscreen.h"
 #include "door/screen.h"
@@ -128,18 +129,11 @@ class TBotScreen : public tx::TPlayScreen {
   std::shared_ptr<TFakeLine> Line;
 };
 
-// The board's first screen as the game flow draws it before GO, and its
-// first piece.
+// The board opened as the game flow opens it, up to its first piece.
 inline void OpenBoard(const tx::TDayBoard& B, tx::TGameScreen& S) {
   tx::Game.Screen = &S;
   tx::BeginBoard(B);
-  tx::DrawFrame();
-  tx::DrawStats();
-  tx::Game.PieceLive = false;
-  tx::Render();
-  tx::ScrFlush();
-  tx::Game.StartTicks = tx::Ticks();
-  tx::SpawnNext();
+  tx::StartBoard();
 }
 
 // One frame of play and the frame loop's nap; false once the board ended.

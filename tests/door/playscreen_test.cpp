@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/deal.h"
@@ -44,6 +46,75 @@ int Count(const std::string& s, const std::string& part) {
   return n;
 }
 
+// What the caller's terminal holds: a tiny ANSI model that knows cursor
+// moves, full SGR attributes, clearing and printing, so the well can be
+// checked from the bytes that went down the line rather than from the
+// screen's own record of what it drew.
+struct TTerm {
+  struct TCell {
+    char ch = ' ';
+    std::string sgr;
+  };
+  std::array<std::array<TCell, 80>, 24> cells{};
+  int row = 0, col = 0;
+  std::string sgr;
+  size_t fed = 0;
+
+  void Feed(const std::string& all) {
+    for (; fed < all.size(); ++fed) {
+      const char ch = all[fed];
+      if (ch == '\x1b' && fed + 1 < all.size() && all[fed + 1] == '[') {
+        size_t j = fed + 2;
+        while (j < all.size() && !(all[j] >= '@' && all[j] <= '~')) ++j;
+        if (j >= all.size()) return;
+        const std::string params = all.substr(fed + 2, j - fed - 2);
+        if (all[j] == 'H') {
+          const size_t semi = params.find(';');
+          row = std::stoi(params.substr(0, semi)) - 1;
+          col = std::stoi(params.substr(semi + 1)) - 1;
+        } else if (all[j] == 'm') {
+          sgr = params;
+        } else if (all[j] == 'J') {
+          cells = {};
+        }
+        fed = j;
+      } else if (ch == '\r') {
+        col = 0;
+      } else if (ch == '\n') {
+        ++row;
+      } else if (row >= 0 && row < 24 && col >= 0 && col < 80) {
+        cells[row][col] = {ch, sgr};
+        ++col;
+      }
+    }
+  }
+};
+
+// The glyph pair and attribute the caller should see for a well code,
+// written out here rather than taken from the screen's own table.
+std::pair<std::string, std::string> Look(uint8_t code) {
+  static const char* const fg[] = {"36", "33", "35", "32", "31", "34", "37"};
+  if (code == 0) return {"\xFA ", "0;1;30;40"};
+  if (code >= 1 && code <= 7) return {"\xDB\xDD", std::string("0;1;") + fg[code - 1] + ";4" + fg[code - 1][1]};
+  if (code == CELL_GARBAGE) return {"\xB1\xB1", "0;37;40"};
+  if (code >= CELL_GHOST && code < CELL_GHOST + 7) return {"\xB0\xB0", std::string("0;1;") + fg[code - CELL_GHOST] + ";40"};
+  return {"??", "?"};
+}
+
+// Every well cell on the caller's screen shows what the game holds there.
+::testing::AssertionResult CallerSeesWell(const TTerm& t) {
+  const TShownCells w = WantedCells();
+  for (int r = 0; r < FIELD_H; ++r)
+    for (int c = 0; c < FIELD_W; ++c) {
+      const auto& a = t.cells[FY - 1 + r][FX - 1 + 2 * c];
+      const auto& b = t.cells[FY - 1 + r][FX + 2 * c];
+      const auto [glyph, sgr] = Look(w[r][c]);
+      if (std::string{a.ch, b.ch} != glyph || a.sgr != sgr || b.sgr != sgr)
+        return ::testing::AssertionFailure() << "cell " << r << "," << c << " code " << int(w[r][c]);
+    }
+  return ::testing::AssertionSuccess();
+}
+
 class PlayScreenTest : public txtest::GameFixture {
  protected:
   void SetUp() override {
@@ -71,7 +142,14 @@ class PlayScreenTest : public txtest::GameFixture {
     return Screen.OutBuf;
   }
 
+  // The caller's screen after everything sent so far.
+  ::testing::AssertionResult CallerSeesWell() {
+    term.Feed(line->Sent);
+    return ::CallerSeesWell(term);
+  }
+
   TPlayScreen scr;
+  TTerm term;
 };
 
 TEST_F(PlayScreenTest, EachCellCodeHasItsGlyphsAndColours) {
@@ -130,17 +208,25 @@ TEST_F(PlayScreenTest, AFrameSendsOnlyWhatChangedInOneWrite) {
   const std::string fell = line->Sent.substr(before2);
   EXPECT_GT(Moves(fell), 0);
   EXPECT_LE(Moves(fell), 6);
-  EXPECT_EQ(PlayView.Shown, WantedCells());
+  EXPECT_TRUE(CallerSeesWell());
 }
 
 TEST_F(PlayScreenTest, CoveredWellIsRedrawnWholeOnceThenOnlyChanges) {
   Open(Deal());
   CoverField("P A U S E D", "P to resume");
-  EXPECT_EQ(Moves(Drawn(Render)), FIELD_W * FIELD_H);
-  EXPECT_EQ(Drawn(Render), "");
+  ScrFlush();
+  auto frame = [&] {
+    const size_t before = line->Sent.size();
+    Render();
+    ScrFlush();
+    return line->Sent.substr(before);
+  };
+  EXPECT_EQ(Moves(frame()), FIELD_W * FIELD_H);
+  EXPECT_TRUE(CallerSeesWell());
+  EXPECT_EQ(frame(), "");
   line->Type(kRight);
   GameFrame();
-  EXPECT_EQ(PlayView.Shown, WantedCells());
+  EXPECT_TRUE(CallerSeesWell());
 }
 
 TEST_F(PlayScreenTest, PauseAndQuitQuestionCoverTheWell) {
@@ -152,7 +238,7 @@ TEST_F(PlayScreenTest, PauseAndQuitQuestionCoverTheWell) {
   EXPECT_NE(sent.find("\x1b[12;31H    P A U S E D     "), std::string::npos);
   EXPECT_NE(sent.find("\x1b[13;31H\x1b[0;37;40m    P to resume     "), std::string::npos);
   EXPECT_EQ(Game.State, gsPlay);
-  EXPECT_EQ(PlayView.Shown, WantedCells());
+  EXPECT_TRUE(CallerSeesWell());
 
   line->Type("qn");
   GameFrame();
@@ -327,7 +413,7 @@ TEST_F(PlayScreenTest, ScriptedBoardsPlayToTheirEnd) {
     int frames = 0;
     while (txtest::PlayFrame()) {
       // After every frame the caller's well is what a full redraw would show.
-      ASSERT_EQ(PlayView.Shown, WantedCells()) << "frame " << frames;
+      ASSERT_TRUE(CallerSeesWell()) << "frame " << frames;
       ASSERT_LT(++frames, 1'000'000);
     }
     EXPECT_EQ(Game.State, c.end);
