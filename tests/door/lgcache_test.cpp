@@ -8,6 +8,7 @@
 #include "core/league.h"
 #include "core/scores.h"
 #include "core/views.h"
+#include "platform/fileio.h"
 #include "lgfiles.h"
 
 namespace {
@@ -205,6 +206,22 @@ TEST_F(LgCacheTest, ALargeCacheIsReadWhole) {
   ASSERT_EQ(LgCount(), n);
   EXPECT_EQ(Scores.LgPlays[n - 1].Name.Str(), "P39999");
   EXPECT_EQ(Scores.LgBBS[n - 1], 3);
+}
+
+// A cache that cannot be read counts as empty and marks the cache broken
+// (which fails the next sync), and the load after it tries again.
+TEST_F(LgCacheTest, ACacheThatCannotBeReadIsEmptyAndBrokenUntilItCanBe) {
+  StateFor(5);
+  List("2\t0\tBravo\n");
+  Cache(Bytes(LgRec(2, "Kept1", TODAY)) + Bytes(LgRec(2, "Kept2", TODAY)));
+  FileFaults.SizeOk = 2;  // the BBS list's and the state file's sizes read, the cache's does not
+  LoadCache();
+  FileFaults = {};
+  EXPECT_EQ(LgCount(), 0);
+  EXPECT_TRUE(League.CacheBroken);
+  LoadCache();
+  EXPECT_EQ(LgCount(), 2);
+  EXPECT_FALSE(League.CacheBroken);
 }
 
 TEST_F(LgCacheTest, ForgetCacheDropsBothFilesAndTheNextLoadFindsNothing) {
