@@ -7,7 +7,8 @@
 #include <string>
 
 inline const std::string& FuzzDir() {
-  static const std::string dir = [] {
+  // Never destroyed: the clean-up at exit still needs the name.
+  static const std::string& dir = *new std::string([] {
     std::string tmpl = (std::filesystem::temp_directory_path() / "tx-fuzz-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) abort();
     atexit([] {
@@ -15,6 +16,6 @@ inline const std::string& FuzzDir() {
       std::filesystem::remove_all(FuzzDir(), ec);
     });
     return tmpl + "/";
-  }();
+  }());
   return dir;
 }
