@@ -10,6 +10,7 @@
 #include "core/views.h"
 #include "fakeleague.h"
 #include "lgfiles.h"
+#include "platform/tgtplat.h"
 
 namespace {
 
@@ -355,6 +356,9 @@ TEST_F(LgSyncTest, AnotherLeagueDropsTheCacheAndStartsOver) {
 }
 
 TEST_F(LgSyncTest, ACacheDeletedByAnotherNodeMidSyncLeavesCursorZero) {
+  // Under wine a file deleted while open still looks like the same file, so
+  // this runs where the platform's own semantics can be trusted.
+  if (kv::IsWindows()) GTEST_SKIP() << "a deleted open file is not told apart under wine";
   server.OnGet = [](int64_t) {
     DeletePath(RecPath());  // another node's RESET
     return "B\t3\t0\tBravo\r\n" + RLine(0, 3, "Gone") + "END\t70\t0\r\n";
