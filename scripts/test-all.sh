@@ -21,7 +21,7 @@ wine_up() {
   # Start the wine server and its services detached, before ctest: services
   # started by the first test would otherwise hold ctest's output pipe open.
   mkdir -p "$WINEPREFIX"
-  wineserver -p
+  wineserver -p 2>/dev/null || true  # fails only when one already runs for this prefix
   /usr/lib/wine/wine64 wineboot </dev/null >/dev/null 2>&1 || true
 }
 wine_down() { wineserver -k 2>/dev/null || true; }
