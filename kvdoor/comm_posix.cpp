@@ -1,14 +1,13 @@
 #include <errno.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/clock.h"
-#include "kvdoor/fdready_posix.h"
 #include "kvdoor/commlink.h"
+#include "kvdoor/fdready_posix.h"
+#include "kvdoor/sendops.h"
 
 namespace kv {
 
@@ -32,26 +31,8 @@ class TSocketLink : public TCommLink {
   }
 
   bool Send(const char* AData, size_t ALen, int AStallMs) override {
-    int64_t deadline = MonotonicMs() + AStallMs;
-    while (ALen > 0) {
-      const ssize_t n = send(fd_, AData, ALen, MSG_NOSIGNAL | MSG_DONTWAIT);
-      if (n > 0) {
-        AData += n;
-        ALen -= static_cast<size_t>(n);
-        deadline = MonotonicMs() + AStallMs;
-        continue;
-      }
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return false;
-      // The peer's window is full: wait for room, but not past the stall limit.
-      const int64_t left = deadline - MonotonicMs();
-      if (left <= 0) return false;
-      pollfd p{fd_, POLLOUT, 0};
-      const int r = poll(&p, 1, static_cast<int>(left));
-      if (r < 0 && errno != EINTR) return false;
-      if (r > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL))) return false;
-    }
-    return true;
+    TSocketSendOps ops(fd_);
+    return SendAll(ops, AData, ALen, AStallMs);
   }
 
   void Close(bool ADisconnect) override {

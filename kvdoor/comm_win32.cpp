@@ -1,8 +1,8 @@
 #include <winsock2.h>
 #include <windows.h>
 
-#include "platform/clock.h"
 #include "kvdoor/commlink.h"
+#include "kvdoor/sendops.h"
 
 namespace kv {
 
@@ -32,35 +32,8 @@ class TSocketLink : public TCommLink {
   }
 
   bool Send(const char* AData, size_t ALen, int AStallMs) override {
-    int64_t deadline = MonotonicMs() + AStallMs;
-    while (ALen > 0) {
-      // Wait for room first, so a caller who stopped reading cannot hold a
-      // blocking send for ever.
-      const int64_t left = deadline - MonotonicMs();
-      if (left <= 0) return false;
-      WSAPOLLFD p{s_, POLLWRNORM, 0};
-      const int r = WSAPoll(&p, 1, static_cast<int>(left));
-      if (r == SOCKET_ERROR) return false;
-      if (r == 0) continue;
-      if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) return false;
-      // Non-blocking for this one send only, so that it takes what fits
-      // and never waits; the BBS gets its blocking socket back at once.
-      const int chunk = ALen > 65536 ? 65536 : static_cast<int>(ALen);
-      u_long nonBlocking = 1;
-      ioctlsocket(s_, FIONBIO, &nonBlocking);
-      const int n = send(s_, AData, chunk, 0);
-      const int e = n == SOCKET_ERROR ? WSAGetLastError() : 0;
-      nonBlocking = 0;
-      ioctlsocket(s_, FIONBIO, &nonBlocking);
-      if (n == SOCKET_ERROR) {
-        if (e == WSAEINTR || e == WSAEWOULDBLOCK) continue;
-        return false;
-      }
-      AData += n;
-      ALen -= static_cast<size_t>(n);
-      deadline = MonotonicMs() + AStallMs;
-    }
-    return true;
+    TSocketSendOps ops(static_cast<intptr_t>(s_));
+    return SendAll(ops, AData, ALen, AStallMs);
   }
 
   void Close(bool ADisconnect) override {

@@ -35,6 +35,9 @@ std::string SockRecvAll(intptr_t s, int ATimeoutMs);
 // Makes the kernel's buffers small, so a peer that stops reading fills them fast.
 void SockSmallBuffers(intptr_t s);
 void SockClose(intptr_t& s);
+// Closes with a reset rather than an orderly end, as a caller whose line
+// drops: the peer's next send fails and its waits report the hang-up.
+void SockReset(intptr_t& s);
 
 // A pipe one end of which a child may inherit: the write end (to catch its
 // standard output), or the read end when AChildReads (its standard input).

@@ -82,6 +82,13 @@ void SockClose(intptr_t& s) {
   s = -1;
 }
 
+void SockReset(intptr_t& s) {
+  if (s < 0) return;
+  linger l{1, 0};
+  setsockopt(static_cast<int>(s), SOL_SOCKET, SO_LINGER, &l, sizeof l);
+  SockClose(s);
+}
+
 bool PipeOpen(intptr_t& ARead, intptr_t& AWrite, bool AChildReads) {
   int fds[2];
   if (pipe(fds) != 0) return false;

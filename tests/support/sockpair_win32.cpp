@@ -87,6 +87,13 @@ void SockClose(intptr_t& s) {
   s = -1;
 }
 
+void SockReset(intptr_t& s) {
+  if (s == -1) return;
+  linger l{1, 0};
+  setsockopt(S(s), SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&l), sizeof l);
+  SockClose(s);
+}
+
 bool PipeOpen(intptr_t& ARead, intptr_t& AWrite, bool AChildReads) {
   SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
   HANDLE r = nullptr, w = nullptr;
