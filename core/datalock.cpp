@@ -16,6 +16,8 @@ std::string HolderText(int32_t APid, const std::string& AHost) { return std::to_
 
 namespace {
 
+constexpr int RELEASE_TRIES = 500;  // removals of the lock directory, 1 ms apart
+
 std::string HolderPath() { return LockPath() + "/" + LOCK_HOLDER; }
 std::string MyHolderText() { return HolderText(ProcessId(), HostName()); }
 
@@ -111,7 +113,10 @@ void ReleaseLock() {
   std::string text;
   if (!ReadWholeFile(HolderPath(), text) || text != MyHolderText()) return;
   DeletePath(HolderPath());
-  RemoveDir(LockPath());
+  // Where deleting waits for the last open handle (Windows), a taker reading
+  // the record just then keeps the directory from being empty for a moment.
+  // Left behind, a lock with no record would stall every node till it is old.
+  for (int i = 0; !RemoveDir(LockPath()) && i < RELEASE_TRIES; ++i) kv::SleepMs(1);
 }
 
 }  // namespace tx

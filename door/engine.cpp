@@ -26,11 +26,8 @@ class TSilentScreen final : public TGameScreen {
   void DrawScore() override {}
   void DrawPreviews(bool) override {}
   void PutCell(int32_t, int32_t, uint8_t) override {}
-  void ShowEvent(const std::string&, const std::string&, uint8_t) override {
-    Game.EventShown = true;
-    Game.EventUntil = Ticks() + EVENT_MS;
-  }
-  void ClearEvent() override { Game.EventShown = false; }
+  void ShowEvent(const std::string&, const std::string&, uint8_t) override {}
+  void ClearEvent() override {}
   void CoverField(const std::string&, const std::string&) override {}
   void Flush() override {}
   int32_t PollKey() override { return K_NONE; }
@@ -185,9 +182,9 @@ void ClearLines() {
   if (FieldEmpty()) {
     g.Score += BONUS_PERFECT;
     g.Perfect = true;
-    s.ShowEvent("PERFECT CLEAR!", l2 + "  +" + Commas(BONUS_PERFECT), ATTR_EVENT_BIG);
+    ShowGameEvent("PERFECT CLEAR!", l2 + "  +" + Commas(BONUS_PERFECT), ATTR_EVENT_BIG);
   } else {
-    s.ShowEvent(kClearNames[n], l2, n == 4 ? ATTR_EVENT_BIG : ATTR_EVENT_PLAIN);
+    ShowGameEvent(kClearNames[n], l2, n == 4 ? ATTR_EVENT_BIG : ATTR_EVENT_PLAIN);
   }
 }
 
@@ -282,6 +279,12 @@ bool Freeze(bool AQuit) {
   return quit;
 }
 
+void ShowGameEvent(const std::string& L1, const std::string& L2, uint8_t A, int64_t AMs) {
+  Scr().ShowEvent(L1, L2, A);
+  Game.EventShown = true;
+  Game.EventUntil = Ticks() + AMs;
+}
+
 void HandleKey(int32_t K) {
   switch (ActionOf(UpKey(K))) {
     case AcLeft: MoveSide(-1); break;
@@ -333,7 +336,10 @@ bool GameFrame() {
   }
   if (g.State != gsPlay) return false;
 
-  if (g.EventShown && g.EventUntil < t) s.ClearEvent();
+  if (g.EventShown && g.EventUntil < t) {
+    g.EventShown = false;
+    s.ClearEvent();
+  }
   s.Render();
   s.Flush();
   return true;

@@ -7,6 +7,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "core/deal.h"
 #include "door/gamescreen.h"
@@ -32,6 +33,8 @@ inline constexpr int32_t SPAWN_Y = 0;
 inline constexpr int32_t FRAME_KEYS = 12;  // keys handled at most per frame
 inline constexpr int32_t FRAME_NAP = 8;    // ms slept after each frame
 inline constexpr int32_t FLASH_MS = 140;   // full rows flash this long before they go
+inline constexpr int64_t EVENT_MS = 2200;  // an event stays this long on the event lines
+inline constexpr int64_t GO_MS = 900;      // and GO! at the start of a board this long
 
 enum TState : int32_t { gsPlay = 0, gsFinished = 1, gsTopped = 2, gsQuit = 3 };
 
@@ -58,8 +61,9 @@ struct TGame {
   bool Frozen = false;
   int64_t FrozenAt = 0;
 
-  // The play screen's event timer: ShowEvent sets it, the frame loop clears
+  // The event lines' timer: ShowGameEvent sets it, the frame loop clears
   // the lines once it has passed, a pause shifts it by the paused time.
+  // The screens only draw and blank the lines.
   bool EventShown = false;
   int64_t EventUntil = 0;
 
@@ -87,6 +91,9 @@ void DoHold();
 // The pause screen (false) or the quit question (true); true when the
 // player confirmed quitting.
 bool Freeze(bool AQuit);
+// Shows an event on the screen's event lines for AMs milliseconds; a new
+// event replaces the one showing and starts its time afresh.
+void ShowGameEvent(const std::string& L1, const std::string& L2, uint8_t A, int64_t AMs = EVENT_MS);
 void HandleKey(int32_t K);
 
 // One frame without its sleep: waiting keys (at most FRAME_KEYS), gravity or

@@ -9,9 +9,6 @@
 
 namespace tx {
 
-// How long an event stays on the event lines.
-inline constexpr int64_t EVENT_MS = 2200;
-
 // Effect cell code: a full row flashing before it is cleared.
 inline constexpr uint8_t CELL_FLASH = 100;
 
@@ -31,10 +28,11 @@ class TGameScreen {
   // Draws one well cell with a code and records it as drawn there, so the
   // next Render puts back whatever belongs in the cell.
   virtual void PutCell(int32_t R, int32_t C, uint8_t Code) = 0;
-  // Shows two event lines, the first in attribute A; must set
-  // Game.EventShown and Game.EventUntil := Ticks() + EVENT_MS.
+  // Draws two event lines, the first in attribute A. The engine keeps their
+  // time: ShowGameEvent calls this, and the frame loop calls ClearEvent
+  // once the event's time has passed.
   virtual void ShowEvent(const std::string& L1, const std::string& L2, uint8_t A) = 0;
-  // Blanks the event lines; must clear Game.EventShown.
+  // Blanks the event lines.
   virtual void ClearEvent() = 0;
   // Covers the well with a two-line panel and hides the previews; the well
   // counts as not drawn afterwards, so the next Render redraws all of it.

@@ -23,11 +23,9 @@ std::string_view PlayerKeyName() {
   return std::string_view(Settings.PlayerName).substr(0, NAME_CHARS);
 }
 
-bool IsPlayersRec(const TKeyRec& R) {
-  // A length byte over 30 is no name at all: the record is skipped, never
-  // read past its name field.
-  return R.Sig == KEY_SIG && R.Name.Len <= NAME_CHARS && SameName(R.Name.View(), PlayerKeyName());
-}
+// A length byte over 30 gives no name at all (TName::View), so such a
+// record is never the player's.
+bool IsPlayersRec(const TKeyRec& R) { return R.Sig == KEY_SIG && SameName(R.Name.View(), PlayerKeyName()); }
 
 }  // namespace
 

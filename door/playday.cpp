@@ -28,7 +28,6 @@ TPlayDayState PlayDayState;
 namespace {
 
 constexpr int32_t READY_MS = 1100;
-constexpr int32_t GO_MS = 900;
 constexpr int32_t END_PAUSE_MS = 1500;
 
 TPlayScreen& PlayScreen() {
@@ -99,9 +98,7 @@ void StartBoard() {
   Nap(READY_MS);
   FlushKeys();
 
-  ScrAt(EVENT_X, EVENT_Y, ATTR_GOOD, PadR("GO!", EVENT_W));
-  Game.EventShown = true;
-  Game.EventUntil = Ticks() + GO_MS;
+  ShowGameEvent("GO!", "", ATTR_GOOD, GO_MS);  // the frame loop clears it
   Game.StartTicks = Ticks();  // the game clock starts at GO
 
   SpawnNext();
@@ -153,14 +150,14 @@ bool PlayDay(int32_t DateKey) {
       rowBonus = BONUS_ROW * empty;
       Game.Score += finish + rowBonus;
       SaveProgress(ST_FINISHED);
-      ShowEvent("ALL PIECES PLACED!", "+" + Commas(finish + rowBonus) + " bonus", 0x0A);
+      ShowGameEvent("ALL PIECES PLACED!", "+" + Commas(finish + rowBonus) + " bonus", 0x0A);
       break;
     case gsTopped:
       SaveProgress(ST_TOPPED);
       Game.PieceLive = false;
       Render();
       TopOutFill();
-      ShowEvent("TOPPED OUT", "The stack hit the ceiling", 0x0C);
+      ShowGameEvent("TOPPED OUT", "The stack hit the ceiling", 0x0C);
       break;
     default:
       SaveProgress(ST_QUIT);

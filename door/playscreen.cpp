@@ -187,14 +187,11 @@ int32_t MyRank() { return PlaceAmong(PlayView.Others, -1, Game.Score).Place; }
 void ShowEvent(const std::string& L1, const std::string& L2, uint8_t A) {
   ScrAt(EVENT_X, EVENT_Y, A, PadR(L1, EVENT_W));
   ScrAt(EVENT_X, EVENT_Y + 1, ATTR_VALUE, PadR(L2, EVENT_W));
-  Game.EventShown = true;
-  Game.EventUntil = Ticks() + EVENT_MS;
 }
 
 void ClearEvent() {
   ScrAt(EVENT_X, EVENT_Y, ATTR_PLAIN, Rep(' ', EVENT_W));
   ScrAt(EVENT_X, EVENT_Y + 1, ATTR_PLAIN, Rep(' ', EVENT_W));
-  Game.EventShown = false;
 }
 
 void DrawHelp() {

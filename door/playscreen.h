@@ -88,7 +88,8 @@ TShownCells WantedCells();
 void Render();
 // The player's place among the day's scores; a tie puts the player ahead.
 int32_t MyRank();
-// Two event lines for EVENT_MS, the first in attribute A.
+// Draws the two event lines, the first in attribute A, and blanks them.
+// How long an event stays is the engine's (ShowGameEvent).
 void ShowEvent(const std::string& L1, const std::string& L2, uint8_t A);
 void ClearEvent();
 void DrawHelp();

@@ -58,11 +58,7 @@ for p in "${presets[@]}"; do
     scripts/fuzz.sh "${TX_FUZZ_SECONDS:-15}" || failed+=("$p")
     continue
   fi
-  # Under wine the core's and the door's multi-process lock tests outrun the
-  # lock's tries (a known open fault); their programs are built, not run, there.
-  skip=()
-  case "$p" in win64|win32) skip=(-E 'core_tests|door_tests') ;; esac
-  if ! ctest --preset "$p" -j "$jobs" "${skip[@]}"; then failed+=("$p"); fi
+  if ! ctest --preset "$p" -j "$jobs"; then failed+=("$p"); fi
   case "$p" in win64|win32) wine_down ;; esac
 done
 

@@ -11,6 +11,7 @@
 #include "core/settings.h"
 #include "door/keymap.h"
 #include "door/keys.h"
+#include "door/playday.h"
 #include "door/shapes.h"
 #include "door/ticks.h"
 #include "fake_screen.h"
@@ -455,18 +456,50 @@ TEST_F(EngineTest, ComboRunsWhileLocksClearAndStopsOnAnEmptyLock) {
 }
 
 TEST_F(EngineTest, EventLinesClearOnceTheirTimeHasPassed) {
-  Start(Deal({I, T}));
-  FillBottom(1, 9);
-  Game.Field[5][0] = CELL_GARBAGE;
-  Place(1, 7, 16);
-  LockPiece();
-  ASSERT_TRUE(Game.EventShown);
-  const int64_t until = Game.EventUntil;
-  FrameAt(until);
-  EXPECT_TRUE(Game.EventShown);
-  FrameAt(until + 1);
-  EXPECT_FALSE(Game.EventShown);
-  EXPECT_EQ(Scr.EventClears, 1);
+  // The engine shows each event and the frame loop blanks it through the
+  // screen once its time has passed, not before, and only once.
+  struct Case {
+    const char* l1;
+    int64_t ms;
+    std::function<void()> show;
+  } cases[] = {
+      {"SINGLE", EVENT_MS,
+       [&] {
+         Start(Deal({I, T}));
+         FillBottom(1, 9);
+         Game.Field[5][0] = CELL_GARBAGE;
+         Place(1, 7, 16);
+         LockPiece();
+       }},
+      {"GO!", GO_MS,
+       [&] {
+         BeginBoard(Deal({I, T}));
+         StartBoard();
+       }},
+      // A new event replaces the one showing and starts its time afresh.
+      {"SECOND", EVENT_MS,
+       [&] {
+         Start(Deal({I, T}));
+         ShowGameEvent("FIRST", "", 0x0B);
+         TickClock.Now += 1000;
+         ShowGameEvent("SECOND", "", 0x0B);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.l1);
+    Scr.Events.clear();
+    Scr.EventClears = 0;
+    c.show();
+    const int64_t shown = Ticks();
+    ASSERT_FALSE(Scr.Events.empty());
+    EXPECT_EQ(Scr.Events.back().L1, c.l1);
+    FrameAt(shown + c.ms);
+    EXPECT_EQ(Scr.EventClears, 0);
+    FrameAt(shown + c.ms + 1);
+    EXPECT_EQ(Scr.EventClears, 1);
+    FrameAt(shown + c.ms + 500);
+    EXPECT_EQ(Scr.EventClears, 1);
+  }
 }
 
 // ---------------------------------------------------------------- hold
@@ -581,9 +614,9 @@ TEST_F(EngineTest, PauseStopsEveryTimer) {
   Place(1, 7, 16);
   Game.CurP = I;
   LockPiece();  // an event is showing now
-  ASSERT_TRUE(Game.EventShown);
+  ASSERT_EQ(Scr.Events.size(), 1u);
   const int64_t t0 = Ticks();
-  const int64_t lastFall = Game.LastFall, start = Game.StartTicks, until = Game.EventUntil;
+  const int64_t lastFall = Game.LastFall, start = Game.StartTicks;
   Scr.PressAt(t0, 'p');
   Scr.PressAt(t0 + 3000, K_ESC);  // Escape does not resume a pause
   Scr.PressAt(t0 + 4000, 'Q');
@@ -597,9 +630,13 @@ TEST_F(EngineTest, PauseStopsEveryTimer) {
   EXPECT_GE(d, 10000);
   EXPECT_EQ(Game.LastFall, lastFall + d);
   EXPECT_EQ(Game.StartTicks, start + d);
-  EXPECT_EQ(Game.EventUntil, until + d);
   EXPECT_EQ(Game.CurY, 0);  // it did not fall while paused
-  EXPECT_TRUE(Game.EventShown);
+  // The event's time stood still too: it goes EVENT_MS of play after it came.
+  EXPECT_EQ(Scr.EventClears, 0);
+  FrameAt(t0 + d + EVENT_MS);
+  EXPECT_EQ(Scr.EventClears, 0);
+  FrameAt(t0 + d + EVENT_MS + 1);
+  EXPECT_EQ(Scr.EventClears, 1);
   // Enter resumes too.
   Scr.PressAt(Ticks(), 'p');
   Scr.PressAt(Ticks() + 50, K_ENTER);

@@ -41,15 +41,8 @@ class TFakeScreen : public tx::TGameScreen {
   void DrawScore() override { ++ScoreDraws; }
   void DrawPreviews(bool AHide) override { ++(AHide ? HiddenPreviews : Previews); }
   void PutCell(int32_t R, int32_t C, uint8_t Code) override { Cells.push_back({R, C, Code}); }
-  void ShowEvent(const std::string& L1, const std::string& L2, uint8_t A) override {
-    Events.push_back({L1, L2, A});
-    tx::Game.EventShown = true;
-    tx::Game.EventUntil = tx::Ticks() + tx::EVENT_MS;
-  }
-  void ClearEvent() override {
-    ++EventClears;
-    tx::Game.EventShown = false;
-  }
+  void ShowEvent(const std::string& L1, const std::string& L2, uint8_t A) override { Events.push_back({L1, L2, A}); }
+  void ClearEvent() override { ++EventClears; }
   void CoverField(const std::string& L1, const std::string& L2) override { Covers.push_back({L1, L2, 0}); }
   void Flush() override { ++Flushes; }
 

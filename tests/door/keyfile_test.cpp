@@ -253,8 +253,7 @@ TEST_F(KeyFileTest, ASaveWithoutTheFilesSizeWritesNothing) {
 TEST_F(KeyFileTest, NodesSavingAtOnceLoseNoRecord) {
   const std::string child = txtest::ProgramBeside("keys_child");
   if (!txtest::ProgramRuns(child)) GTEST_SKIP() << "this host cannot start a second program";
-  // Enough saves to overlap, few enough for an emulator to finish within the lock's tries.
-  constexpr int kNodes = 6, kNames = 40;
+  constexpr int kNodes = 6, kNames = 120;
   std::vector<std::unique_ptr<txtest::TChild>> kids;
   for (int n = 0; n < kNodes; ++n) {
     kids.push_back(std::make_unique<txtest::TChild>());

@@ -349,12 +349,9 @@ TEST_F(PlayScreenTest, EventLinesAndHelpBar) {
     ShowEvent(c.l1, c.l2, c.attr);
     EXPECT_EQ(Screen.OutBuf, "\x1b[19;56H" + c.sgr1 + c.l1 + std::string(25 - c.l1.size(), ' ') +
                                  "\x1b[20;56H\x1b[0;1;37;40m" + c.l2 + std::string(25 - c.l2.size(), ' '));
-    EXPECT_TRUE(Game.EventShown);
-    EXPECT_EQ(Game.EventUntil, Ticks() + 2200);
     Screen.OutBuf.clear();
     ClearEvent();
     EXPECT_EQ(Screen.OutBuf, "\x1b[19;56H\x1b[0;37;40m" + std::string(25, ' ') + "\x1b[20;56H" + std::string(25, ' '));
-    EXPECT_FALSE(Game.EventShown);
   }
 
   const std::string def = "Left/Right Move  Up Rotate  Down Soft  Space Drop  C Hold  P Pause  Q Quit";
