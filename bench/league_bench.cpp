@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "benchleague.h"
 #include "core/datekeys.h"
 #include "core/playrec.h"
 #include "core/scores.h"
@@ -25,31 +26,20 @@
 namespace {
 
 using namespace tx;
+using namespace tx::bench;
 
-constexpr int32_t TODAY = 20260615;
-constexpr int32_t FIRST_DAY = 20230701;
 constexpr int BBSES = 60;
 
-// The directory goes when the benchmark program ends.
-struct TBenchDir {
-  std::filesystem::path Path;
-  ~TBenchDir() {
-    std::error_code ec;
-    if (!Path.empty()) std::filesystem::remove_all(Path, ec);
-  }
-};
-
 // A league of 60 BBSes with n cached plays over three years, a small score
-// file of this BBS's own, and the state file naming the league.
+// file of this BBS's own, and the state file naming the league. One size
+// at a time: the directory of the last goes when the next is made, and when
+// the benchmark program ends.
 const std::string& LeagueDir(int n) {
-  static TBenchDir dirs;
+  static TScratchDir dirs;
   static std::string made;
   static int madeFor = 0;
   if (madeFor == n) return made;
-  if (!dirs.Path.empty()) std::filesystem::remove_all(dirs.Path);
-  const auto dir = std::filesystem::temp_directory_path() / ("tx-league-bench-" + std::to_string(n));
-  std::filesystem::create_directories(dir);
-  dirs.Path = dir;
+  const std::filesystem::path dir = dirs.Make("tx-league-bench-" + std::to_string(n));
   std::mt19937 rng(static_cast<uint32_t>(n));
   const int32_t days = DayDiff(FIRST_DAY, TODAY) + 1;
   {

@@ -7,13 +7,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "benchleague.h"
 #include "core/datekeys.h"
 #include "platform/fileio.h"
 #include "core/scores.h"
@@ -31,60 +28,27 @@
 namespace {
 
 using namespace tx;
+using namespace tx::bench;
 using Clock = std::chrono::steady_clock;
 
-constexpr int32_t TODAY = 20260615;
-constexpr int32_t FIRST_DAY = 20230701;
-constexpr int PLAYS = 1000000;
-constexpr uint16_t MY_BBS = 1;
-constexpr int BBSES = 60;
-
-struct TData {
-  std::vector<TPlayRec> Own;  // this BBS's score file
-  std::vector<TPlayRec> Peers;
-  std::vector<uint16_t> PeerBbs;
-  std::vector<std::string> BbsNames;
-  std::vector<bool> BbsHidden;
-};
+std::string BbsName(int b) { return (b % 3 == 0 ? "The Board " : "Node ") + std::to_string(b); }
 
 // Three years of a busy league: players at one BBS each, a few playing
-// most days, make-ups, play-aheads, some sealed, a few hidden BBSes.
-const TData& Data() {
-  static TData d = [] {
-    TData t;
-    std::mt19937 rng(7);
-    std::uniform_real_distribution<double> u(0.0, 1.0);
-    const int days = DayDiff(FIRST_DAY, TODAY) + 1;
-    const int players = PLAYS / 150;
-    t.BbsNames.assign(BBSES + 1, "");
-    t.BbsHidden.assign(BBSES + 1, false);
-    for (int b = 1; b <= BBSES; ++b) {
-      t.BbsNames[static_cast<size_t>(b)] = (b % 3 == 0 ? "The Board " : "Node ") + std::to_string(b);
-      t.BbsHidden[static_cast<size_t>(b)] = b % 17 == 0;
-    }
-    for (int k = 0; k < PLAYS; ++k) {
-      const int p = static_cast<int>(players * u(rng) * u(rng));
-      const uint16_t bbs = static_cast<uint16_t>(1 + p % BBSES);
-      TPlayRec r;
-      r.Sig = REC_SIG;
-      r.Status = static_cast<uint8_t>(u(rng) < 0.85 ? ST_FINISHED : (u(rng) < 0.7 ? ST_TOPPED : ST_QUIT));
-      r.DateKey = AddDays(FIRST_DAY, static_cast<int32_t>(rng() % static_cast<uint32_t>(days + 8)));
-      r.PlayedKey = u(rng) < 0.03 ? AddDays(r.DateKey, 1 + static_cast<int32_t>(rng() % 20)) : r.DateKey;
-      r.Score = static_cast<int32_t>(std::exp(6.0 + 4.0 * u(rng))) / 10 * 10;
-      r.Lines = static_cast<uint16_t>(r.Score / 400);
-      r.Pieces = 50;
-      r.Tetrises = static_cast<uint8_t>(rng() % 4);
-      r.MaxCombo = static_cast<uint8_t>(rng() % 9);
-      r.Seconds = static_cast<uint16_t>(60 + rng() % 600);
-      r.Name.Set(p == 0 ? std::string("Sysop") : "Player " + std::to_string(p));
-      if (bbs == MY_BBS) {
-        t.Own.push_back(r);
-      } else {
-        t.Peers.push_back(r);
-        t.PeerBbs.push_back(bbs);
-      }
-    }
-    return t;
+// most days, some make-ups, some sealed, a few hidden BBSes.
+const TBenchLeague& Data() {
+  static const TBenchLeague d = [] {
+    TLeagueRecipe r;
+    r.Seed = 7;
+    r.Plays = 1000000;
+    r.Bbses = 60;
+    r.PlaysPerPlayer = 150;
+    r.SealedDays = 8;
+    r.Endings = true;
+    r.MakeUps = true;
+    r.Pieces = 50;
+    r.BbsName = BbsName;
+    r.HideEvery = 17;
+    return MakeLeague(r);
   }();
   return d;
 }
@@ -92,43 +56,14 @@ const TData& Data() {
 // This BBS's score file on disk: all 1M plays for the local view (AAll),
 // or only its own share when the league's cache holds the rest. Removed
 // when the program ends.
-struct TFileDir {
-  std::filesystem::path Path;
-  ~TFileDir() {
-    std::error_code ec;
-    if (!Path.empty()) std::filesystem::remove_all(Path, ec);
-  }
-};
-
-std::string MakeScoreDir(TFileDir& ADir, const char* AName, bool AAll) {
-  ADir.Path = std::filesystem::temp_directory_path() / AName;
-  std::filesystem::create_directories(ADir.Path);
-  std::ofstream f(ADir.Path / DATA_FILE, std::ios::binary | std::ios::trunc);
-  const TData& d = Data();
-  for (const auto* part : {&d.Own, &d.Peers}) {
-    if (part == &d.Peers && !AAll) break;
-    for (const TPlayRec& r : *part) {
-      const TPlayBytes b = EncodePlay(r);
-      f.write(reinterpret_cast<const char*>(b.data()), PLAYREC_SIZE);
-    }
-  }
-  return ADir.Path.string() + "/";
-}
-
 const std::string& ScoreDir(bool AAll) {
-  static TFileDir all, own;
-  static const std::string allDir = MakeScoreDir(all, "tx-scoreboards-bench-all", true);
-  static const std::string ownDir = MakeScoreDir(own, "tx-scoreboards-bench-own", false);
+  static TScratchDir all, own;
+  static const std::string allDir = WriteScoreFile(all.Make("tx-scoreboards-bench-all"), {&Data().Own, &Data().Peers});
+  static const std::string ownDir = WriteScoreFile(own.Make("tx-scoreboards-bench-own"), {&Data().Own});
   return AAll ? allDir : ownDir;
 }
 
-void LoaderOfBench() {
-  const TData& d = Data();
-  Scores.LgPlays = d.Peers;
-  Scores.LgBBS = d.PeerBbs;
-  Scores.BbsNames = d.BbsNames;
-  Scores.BbsHidden = d.BbsHidden;
-}
+void LoaderOfBench() { LoadLeagueArrays(Data()); }
 
 void Reset() {
   Settings = {};
@@ -144,47 +79,22 @@ void Reset() {
 // The local view: every play in this BBS's score file.
 void InstallLocal() {
   Reset();
-  const TData& d = Data();
-  Scores.Plays = d.Own;
-  Scores.Plays.insert(Scores.Plays.end(), d.Peers.begin(), d.Peers.end());
+  Scores.Plays = AllPlays(Data(), true);
   BuildView(false);
 }
 
 // The league view: this BBS's plays and the other BBSes' from the cache.
 void InstallLeague() {
   Reset();
-  Settings.CfgInterBBS = true;
-  Settings.CfgServer = "league.example";
-  Settings.CfgBBSName = "Bench BBS";
-  Settings.LgID = 1;
-  Settings.LgSeed = 1;
-  Settings.MyBBS = MY_BBS;
-  Settings.LgFrom = FIRST_DAY;
+  SetLeagueSettings();
   Scores.Plays = Data().Own;
   LoaderOfBench();
   BuildView(true);
 }
 
-bool SortBefore(const TPlayRec& a, const TPlayRec& b) {
-  return a.DateKey != b.DateKey ? a.DateKey < b.DateKey : a.Score > b.Score;
-}
-
 // std::sort of the 1M records by date and score, best of three, in seconds.
-double SortSeconds() {
-  static const double best = [] {
-    const TData& d = Data();
-    std::vector<TPlayRec> src = d.Own;
-    src.insert(src.end(), d.Peers.begin(), d.Peers.end());
-    double b = 1e9;
-    for (int k = 0; k < 3; ++k) {
-      std::vector<TPlayRec> recs = src;
-      const auto t0 = Clock::now();
-      std::sort(recs.begin(), recs.end(), SortBefore);
-      b = std::min(b, std::chrono::duration<double>(Clock::now() - t0).count());
-      benchmark::DoNotOptimize(recs.data());
-    }
-    return b;
-  }();
+double Sort1MSeconds() {
+  static const double best = SortSeconds(AllPlays(Data(), true), scPointer);
   return best;
 }
 
@@ -229,13 +139,11 @@ template <bool League>
 void BM_BuildTab(benchmark::State& state) {
   League ? InstallLeague() : InstallLocal();
   const int32_t tab = static_cast<int32_t>(state.range(0));
-  const double sort = SortSeconds();
-  const auto t0 = Clock::now();
-  for (auto _ : state) {
+  const double sort = Sort1MSeconds();
+  const double each = TimePerRun(state, [tab] {
     BuildTab(tab);
     benchmark::DoNotOptimize(SB.SBRows.data());
-  }
-  const double each = std::chrono::duration<double>(Clock::now() - t0).count() / static_cast<double>(state.iterations());
+  });
   state.counters["x_sort"] = each / sort;
   state.counters["rows"] = SBCount();
   state.counters["ranked"] = static_cast<double>(View.VOrder.size());
@@ -244,8 +152,8 @@ BENCHMARK_TEMPLATE(BM_BuildTab, false)->Name("BM_BuildTabLocal")->DenseRange(0, 
 BENCHMARK_TEMPLATE(BM_BuildTab, true)->Name("BM_BuildTabLeague")->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
 
 void BM_StdSort1M(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(SortSeconds());
-  state.counters["sort_ms"] = SortSeconds() * 1000;
+  for (auto _ : state) benchmark::DoNotOptimize(Sort1MSeconds());
+  state.counters["sort_ms"] = Sort1MSeconds() * 1000;
 }
 BENCHMARK(BM_StdSort1M)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -258,29 +166,21 @@ void BM_ViewerKey(benchmark::State& state) {
   Settings.DataDir = ScoreDir(!League);
   if (League) {
     // The file holds this BBS's plays, the cache the other BBSes'.
-    Settings.CfgInterBBS = true;
-    Settings.CfgServer = "league.example";
-    Settings.CfgBBSName = "Bench BBS";
-    Settings.LgID = 1;
-    Settings.LgSeed = 1;
-    Settings.MyBBS = MY_BBS;
-    Settings.LgFrom = FIRST_DAY;
+    SetLeagueSettings();
     Scores.LeagueLoader = LoaderOfBench;
   }
   const int32_t tab = static_cast<int32_t>(state.range(0));
   const double read = ReadSeconds();
   ViewerOpen(tab == 0 ? 6 : tab - 1, 0);
   ViewerRebuild();
-  const auto t0 = Clock::now();
-  for (auto _ : state) {
+  const double each = TimePerRun(state, [tab] {
     Viewer.Tab = tab == 0 ? 6 : tab - 1;
     ViewerKey(K_RIGHT);
     ViewerRebuild();
     ViewerDraw();
     benchmark::DoNotOptimize(Screen.OutBuf.data());
     Screen.OutBuf.clear();
-  }
-  const double each = std::chrono::duration<double>(Clock::now() - t0).count() / static_cast<double>(state.iterations());
+  });
   state.counters["x_read"] = each / read;
   state.counters["read_ms"] = read * 1000;
   state.counters["plays"] = static_cast<double>(VCount());

@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "benchleague.h"
 #include "core/corereset.h"
 #include "door/gamereset.h"
 #include "core/datekeys.h"
@@ -21,29 +22,17 @@
 namespace {
 
 using namespace tx;
-
-constexpr int32_t TODAY = 20260615;
-constexpr int32_t FIRST_DAY = 20230701;
+using namespace tx::bench;
 
 // A BBS's score file of n plays: a few hundred regulars over three years,
 // today's board among them, the caller with a long run of days.
-// The directory goes when the benchmark program ends.
-struct TBenchDir {
-  std::filesystem::path Path;
-  ~TBenchDir() {
-    std::error_code ec;
-    if (!Path.empty()) std::filesystem::remove_all(Path, ec);
-  }
-};
-
+// The directory goes when the next size is made or the program ends.
 const std::string& ScoreDir(int n) {
-  static TBenchDir dirs;
+  static TScratchDir dirs;
   static std::string made;
   static int madeFor = 0;
   if (madeFor == n) return made;
-  const auto dir = std::filesystem::temp_directory_path() / ("tx-startup-bench-" + std::to_string(n));
-  std::filesystem::create_directories(dir);
-  dirs.Path = dir;
+  const std::filesystem::path dir = dirs.Make("tx-startup-bench-" + std::to_string(n));
   std::mt19937 rng(static_cast<uint32_t>(n));
   const int32_t days = DayDiff(FIRST_DAY, TODAY) + 1;
   const int players = std::max(50, n / days + 1);
