@@ -10,6 +10,7 @@
 
 #include "core/bytes.h"
 #include "server/registry.h"
+#include "server/srvreset.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -71,14 +72,8 @@ Bytes Slot(uint32_t serial, uint16_t bbs, const TPlayRec& play) {
 
 class LeagueFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Registry = TRegistry{};
-    LeagueData = TLeagueData{};
-  }
-  void TearDown() override {
-    LeagueData = TLeagueData{};
-    Registry = TRegistry{};
-  }
+  void SetUp() override { SrvReset(); }
+  void TearDown() override { SrvReset(); }
   std::string Path() const { return dir_.File("league.dat"); }
   bool Load(const TLeagueParams& p = P, bool list = false) {
     LeagueData.DataHandle.Close();

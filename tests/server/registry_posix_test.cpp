@@ -3,16 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "server/registry.h"
+#include "server/srvreset.h"
 #include "support/tempdir.h"
 
 namespace {
-
 
 using namespace srv;
 
 TEST(RegistryPosix, TheRegistryHoldsKeysAndIsReadableByItsOwnerOnly) {
   txtest::TempDir dir;
-  Registry = TRegistry{};
+  SrvReset();
   Registry.Dir = dir.Dir();
   Registry.BbsCount = 1;
   Registry.Bbses.resize(2);
@@ -23,7 +23,7 @@ TEST(RegistryPosix, TheRegistryHoldsKeysAndIsReadableByItsOwnerOnly) {
   struct stat st{};
   ASSERT_EQ(stat(dir.File("league.bbs").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
-  Registry = TRegistry{};
+  SrvReset();
 }
 
 }  // namespace

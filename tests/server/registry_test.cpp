@@ -2,6 +2,7 @@
 #include "server/registry.h"
 
 #include "server/bans.h"
+#include "server/srvreset.h"
 
 #include <gtest/gtest.h>
 
@@ -40,12 +41,11 @@ void Touch(const std::string& path, int secondsAgo) {
 class Registry_ : public ::testing::Test {
  protected:
   void SetUp() override {
-    Registry = TRegistry{};
-    Bans = TBans{};
+    SrvReset();
     Registry.Log = [](const std::string& s) { Logged.push_back(s); };
     Logged.clear();
   }
-  void TearDown() override { Registry = TRegistry{}; }
+  void TearDown() override { SrvReset(); }
   bool Load() {
     fatal_.clear();
     return LoadBbses(dir_.Dir(), fatal_);

@@ -12,37 +12,34 @@
 
 #include "core/lineconn.h"
 #include "core/protofields.h"
-#include "server/bans.h"
 #include "server/leaguefile.h"
 #include "server/protocol.h"
 #include "server/registry.h"
-#include "server/srvlog.h"
-#include "server/srvmain.h"
 #include "server/srvsettings.h"
 #include "support/serverproc.h"
 #include "support/sockpair.h"
+#include "support/srvstate.h"
 #include "support/tempdir.h"
 
 namespace {
 
 using namespace srv;
 
-TEST(ServePosix, AJoinWhoseOkCannotBeSentIsUndone) {
-  txtest::TempDir dir;
-  SrvMain.Dir = dir.Dir();
-  Cfg = TSrvSettings{};
-  Cfg.LeagueID = 7;
-  Cfg.Seed = 9;
-  Cfg.Created = 20200101;
-  Registry = TRegistry{};
-  Bans = TBans{};
-  Protocol = TProtocol{};
-  std::FILE* quiet = std::fopen("/dev/null", "w");
-  SrvLog.Console = quiet;
-  std::string err;
-  ASSERT_TRUE(LoadBbses(dir.Dir(), err));
-  ASSERT_TRUE(LoadData(dir.Dir(), {7, 9, 50, true, 20200101}, false, err)) << err;
+// A server in this process, its files loaded, serving one connection.
+class ServeOneConnection : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Cfg.LeagueID = 7;
+    Cfg.Seed = 9;
+    Cfg.Created = 20200101;
+    std::string err;
+    ASSERT_TRUE(LoadBbses(srv_.Dir().Dir(), err));
+    ASSERT_TRUE(LoadData(srv_.Dir().Dir(), {7, 9, 50, true, 20200101}, false, err)) << err;
+  }
+  txtest::SrvState srv_;
+};
 
+TEST_F(ServeOneConnection, AJoinWhoseOkCannotBeSentIsUndone) {
   txtest::TSockPair pair;
   ASSERT_TRUE(pair.Open());
   ASSERT_TRUE(txtest::SockSend(pair.Caller, "TMBX1\tHELLO\tNever Told\t-\tv\r\n"));
@@ -54,30 +51,10 @@ TEST(ServePosix, AJoinWhoseOkCannotBeSentIsUndone) {
     Serve(conn);
   }
   EXPECT_EQ(Registry.BbsCount, 0);
-  EXPECT_EQ(txtest::ReadFileBytes(dir.File("league.bbs")).find("Never Told"), std::string::npos);
-
-  LeagueData = TLeagueData{};
-  Registry = TRegistry{};
-  SrvLog.Console = stdout;
-  std::fclose(quiet);
-  SrvMain.Dir.clear();
+  EXPECT_EQ(txtest::ReadFileBytes(srv_.File("league.bbs")).find("Never Told"), std::string::npos);
 }
 
-TEST(ServePosix, ScoresAnsweredOkAreFlushedBeforeTheConversationEnds) {
-  txtest::TempDir dir;
-  SrvMain.Dir = dir.Dir();
-  Cfg = TSrvSettings{};
-  Cfg.LeagueID = 7;
-  Cfg.Seed = 9;
-  Cfg.Created = 20200101;
-  Registry = TRegistry{};
-  Bans = TBans{};
-  Protocol = TProtocol{};
-  std::FILE* quiet = std::fopen("/dev/null", "w");
-  SrvLog.Console = quiet;
-  std::string err;
-  ASSERT_TRUE(LoadBbses(dir.Dir(), err));
-  ASSERT_TRUE(LoadData(dir.Dir(), {7, 9, 50, true, 20200101}, false, err)) << err;
+TEST_F(ServeOneConnection, ScoresAnsweredOkAreFlushedBeforeTheConversationEnds) {
   txtest::TSockPair pair;
   ASSERT_TRUE(pair.Open());
   ASSERT_TRUE(txtest::SockSend(pair.Caller,
@@ -90,11 +67,6 @@ TEST(ServePosix, ScoresAnsweredOkAreFlushedBeforeTheConversationEnds) {
   }
   EXPECT_EQ(LeagueData.RecCount, 1);
   EXPECT_FALSE(LeagueData.Unflushed) << "what was answered OK is on the disk";
-  LeagueData = TLeagueData{};
-  Registry = TRegistry{};
-  SrvLog.Console = stdout;
-  std::fclose(quiet);
-  SrvMain.Dir.clear();
 }
 
 // A server whose files may not grow past 4096 bytes: league.dat holds 56 slots.

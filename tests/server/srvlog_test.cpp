@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/fileio.h"
-#include "srv_state.h"
 #include "support/serverproc.h"
+#include "support/srvstate.h"
 
 namespace {
 

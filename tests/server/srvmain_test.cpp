@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "core/datekeys.h"
-#include "srv_state.h"
+#include "server/leaguefile.h"
+#include "server/srvsettings.h"
+#include "support/srvstate.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "platform/fileio.h"
 #include "server/srvsettings.h"
-#include "srv_state.h"
 #include "support/serverproc.h"
+#include "support/srvstate.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "support/corefixture.h"
 #include "platform/fileio.h"
-#include "srv_state.h"
 #include "support/serverproc.h"
+#include "support/srvstate.h"
 
 namespace {
 

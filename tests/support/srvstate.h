@@ -1,18 +1,14 @@
-// A fresh league server for each in-process test: its settings, registry,
-// league file and console back to their start, its directory a new
-// temporary one, and the console captured.
+// A fresh league server for each in-process test (SrvReset and CoreReset
+// before and after): its directory a new temporary one, the console captured.
 #pragma once
 #include <cstdio>
 #include <string>
 
-#include "core/datekeys.h"
-#include "server/bans.h"
-#include "server/leaguefile.h"
-#include "server/protocol.h"
+#include "core/corereset.h"
 #include "server/registry.h"
 #include "server/srvlog.h"
 #include "server/srvmain.h"
-#include "server/srvsettings.h"
+#include "server/srvreset.h"
 #include "support/tempdir.h"
 
 namespace txtest {
@@ -20,22 +16,16 @@ namespace txtest {
 class SrvState {
  public:
   SrvState() {
-    srv::SrvMain = srv::TSrvMain{};
-    srv::Cfg = srv::TSrvSettings{};
-    srv::Registry = srv::TRegistry{};
-    srv::LeagueData = srv::TLeagueData{};
-    srv::Bans = srv::TBans{};
-    srv::Protocol = srv::TProtocol{};
-    tx::DateClock = {};
+    tx::CoreReset();
+    srv::SrvReset();
     srv::SrvMain.Dir = dir_.Dir();
     srv::Registry.Dir = dir_.Dir();
     console_ = std::tmpfile();
     srv::SrvLog.Console = console_ ? console_ : stdout;
   }
   ~SrvState() {
-    srv::SrvLog = srv::TSrvLog{};
-    srv::LeagueData = srv::TLeagueData{};
-    tx::DateClock = {};
+    srv::SrvReset();
+    tx::CoreReset();
     if (console_) std::fclose(console_);
   }
   SrvState(const SrvState&) = delete;
