@@ -78,6 +78,13 @@ class TTcpListener {
   void Close();
 
  private:
+  enum class TAccepted { Failed, None, Gone, Connection };
+  // The platform's part of an accept: waits at most AWaitMs on the listening
+  // socket and takes one connection into AConn, set up as every socket
+  // handed out is. None: the wait passed; Gone: the peer gave up between the
+  // wait and the accept.
+  static TAccepted AcceptWithin(TSock AListen, int AWaitMs, TSock& AConn);
+
   TSock sock_ = NO_SOCK;
 };
 

@@ -223,45 +223,19 @@ bool TTcpListener::Listen(const std::string& AAddr, uint16_t APort, std::string&
   return true;
 }
 
-uint16_t TTcpListener::Port() const { return TcpLocalPort(sock_); }
-
-bool TTcpListener::AcceptOnce() {
-  if (sock_ == NO_SOCK) return false;
-  const int w = WaitFor(Fd(sock_), POLLIN, AcceptWaitMs);
-  if (w < 0) return false;
-  if (w == 0) {
-    if (OnIdle) OnIdle();
-    return true;
-  }
+TTcpListener::TAccepted TTcpListener::AcceptWithin(TSock AListen, int AWaitMs, TSock& AConn) {
+  const int w = WaitFor(Fd(AListen), POLLIN, AWaitMs);
+  if (w < 0) return TAccepted::Failed;
+  if (w == 0) return TAccepted::None;
   int c;
   do {
-    c = accept4(Fd(sock_), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    c = accept4(Fd(AListen), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
   } while (c < 0 && errno == EINTR);
-  if (c < 0) {
-    // The peer gave up between the wait and the accept: nothing to serve.
-    if (errno == EAGAIN || errno == EWOULDBLOCK || errno == ECONNABORTED) return true;
-    return false;
-  }
+  if (c < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == ECONNABORTED ? TAccepted::Gone : TAccepted::Failed;
   const int one = 1;
   setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-  TSock s = c;
-  if (OnConnect) {
-    OnConnect(s);
-  } else {
-    TcpClose(s);
-  }
-  return true;
-}
-
-void TTcpListener::Run() {
-  for (;;) {
-    // A failed accept (out of descriptors, say) must not spin the processor.
-    if (!AcceptOnce()) kv::SleepMs(100);
-  }
-}
-
-void TTcpListener::Close() {
-  TcpClose(sock_);
+  AConn = c;
+  return TAccepted::Connection;
 }
 
 }  // namespace tx

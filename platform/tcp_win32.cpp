@@ -229,42 +229,21 @@ bool TTcpListener::Listen(const std::string& AAddr, uint16_t APort, std::string&
   return true;
 }
 
-uint16_t TTcpListener::Port() const { return TcpLocalPort(sock_); }
-
-bool TTcpListener::AcceptOnce() {
-  if (sock_ == NO_SOCK) return false;
-  const int w = WaitFor(S(sock_), false, AcceptWaitMs);
-  if (w < 0) return false;
-  if (w == 0) {
-    if (OnIdle) OnIdle();
-    return true;
-  }
-  SOCKET c = accept(S(sock_), nullptr, nullptr);
+TTcpListener::TAccepted TTcpListener::AcceptWithin(TSock AListen, int AWaitMs, TSock& AConn) {
+  const int w = WaitFor(S(AListen), false, AWaitMs);
+  if (w < 0) return TAccepted::Failed;
+  if (w == 0) return TAccepted::None;
+  SOCKET c = accept(S(AListen), nullptr, nullptr);
   if (c == INVALID_SOCKET) {
     const int e = WSAGetLastError();
-    // The peer gave up between the wait and the accept: nothing to serve.
-    return e == WSAEWOULDBLOCK || e == WSAECONNRESET;
+    return e == WSAEWOULDBLOCK || e == WSAECONNRESET ? TAccepted::Gone : TAccepted::Failed;
   }
   SetHandleInformation(reinterpret_cast<HANDLE>(c), HANDLE_FLAG_INHERIT, 0);
   NonBlocking(c);
   const BOOL one = TRUE;
   setsockopt(c, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&one), sizeof one);
-  TSock t = static_cast<TSock>(c);
-  if (OnConnect) {
-    OnConnect(t);
-  } else {
-    TcpClose(t);
-  }
-  return true;
+  AConn = static_cast<TSock>(c);
+  return TAccepted::Connection;
 }
-
-void TTcpListener::Run() {
-  for (;;) {
-    // A failed accept must not spin the processor.
-    if (!AcceptOnce()) kv::SleepMs(100);
-  }
-}
-
-void TTcpListener::Close() { TcpClose(sock_); }
 
 }  // namespace tx
