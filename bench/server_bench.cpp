@@ -56,13 +56,7 @@ std::string LeagueDir(int64_t n) {
   std::filesystem::create_directories(dir);
   dirs[k].Path = dir;
   std::FILE* f = std::fopen((dir / LEAGUE_FILE).string().c_str(), "wb");
-  TLeagueHeader h;
-  h.LeagueID = PARAMS.LeagueID;
-  h.Seed = PARAMS.Seed;
-  h.Pieces = 50;
-  h.Special = 1;
-  h.Created = PARAMS.Created;
-  const THeaderBytes hb = EncodeHeader(h);
+  const THeaderBytes hb = EncodeHeader(HeaderOf(PARAMS));
   std::fwrite(hb.data(), 1, hb.size(), f);
   for (int64_t i = 0; i < n; ++i) {
     TSrvRec r;

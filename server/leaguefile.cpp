@@ -126,13 +126,7 @@ std::string MismatchText(const TLeagueHeader& h, const TLeagueParams& p) {
 }
 
 bool MakeLeagueFile(const TLeagueParams& p) {
-  TLeagueHeader h;
-  h.LeagueID = p.LeagueID;
-  h.Seed = p.Seed;
-  h.Pieces = static_cast<uint16_t>(p.Pieces);
-  h.Special = p.Special ? 1 : 0;
-  h.Created = p.Created;
-  const THeaderBytes b = EncodeHeader(h);
+  const THeaderBytes b = EncodeHeader(HeaderOf(p));
   TFile f;
   // Never truncate: another server may have made the file a moment ago.
   if (!f.Open(LeagueData.Path, fmCreateNew)) return PathExists(LeagueData.Path);
@@ -143,6 +137,16 @@ bool MakeLeagueFile(const TLeagueParams& p) {
 }
 
 }  // namespace
+
+TLeagueHeader HeaderOf(const TLeagueParams& p) {
+  TLeagueHeader h;
+  h.LeagueID = p.LeagueID;
+  h.Seed = p.Seed;
+  h.Pieces = static_cast<uint16_t>(p.Pieces);
+  h.Special = p.Special ? 1 : 0;
+  h.Created = p.Created;
+  return h;
+}
 
 THeaderBytes EncodeHeader(const TLeagueHeader& H) {
   THeaderBytes b{};

@@ -57,6 +57,9 @@ struct TLeagueParams {
   int32_t Created = 0;
 };
 
+// The header a new league.dat gets for a league's settings.
+TLeagueHeader HeaderOf(const TLeagueParams& p);
+
 // Slot numbers by score key (BBS, board day, name without regard to ASCII
 // letter case). Linear probing over a power-of-two table of slot + 1
 // (0 = empty), never more than half full; keys are read from the slots.

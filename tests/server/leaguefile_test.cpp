@@ -51,13 +51,7 @@ Bytes SlotOnFile(const Bytes& file, int slot) {
 }
 
 Bytes Header(const TLeagueParams& p) {
-  TLeagueHeader h;
-  h.LeagueID = p.LeagueID;
-  h.Seed = p.Seed;
-  h.Pieces = static_cast<uint16_t>(p.Pieces);
-  h.Special = p.Special ? 1 : 0;
-  h.Created = p.Created;
-  const THeaderBytes b = EncodeHeader(h);
+  const THeaderBytes b = EncodeHeader(HeaderOf(p));
   return Bytes(b.begin(), b.end());
 }
 
