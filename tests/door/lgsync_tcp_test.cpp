@@ -35,7 +35,12 @@ class LoopbackLeague {
     };
     thread_ = std::thread([this] { lst_.AcceptOnce(); });
   }
-  ~LoopbackLeague() { thread_.join(); }
+  ~LoopbackLeague() { Wait(); }
+  // Waits for the conversation to end on the server's side, so that what
+  // the server saw can be read without racing its thread.
+  void Wait() {
+    if (thread_.joinable()) thread_.join();
+  }
   uint16_t Port() const { return lst_.Port(); }
 
  private:
@@ -73,6 +78,7 @@ TEST_F(LgSyncTcpTest, AWholeSyncOverTheLoopback) {
   LoopbackLeague srv(server);
   Settings.CfgServer = " 127.0.0.1:" + std::to_string(srv.Port()) + " ";
   ASSERT_TRUE(LeagueSync(true)) << League.LgLastError;
+  srv.Wait();
   EXPECT_EQ(server.Count("PUT\t20260115\t20260115\t1\t1200\t"), 1);
   EXPECT_EQ(server.Lines.back(), "BYE");
   EXPECT_EQ(StateOnFile().StCursor, 6);
