@@ -33,33 +33,17 @@ class TIniWriter {
   std::string text_;
 };
 
-int32_t Integer(std::string_view s, int32_t fallback) {
-  int64_t v = 0;
-  if (!ParseI64(s, v) || v < INT32_MIN || v > INT32_MAX) return fallback;
-  return static_cast<int32_t>(v);
-}
-
-// The low 32 bits of a 64-bit number, so -1 and 4294967295 read alike.
-uint32_t Integer64(std::string_view s) {
-  int64_t v = 0;
-  return ParseI64(s, v) ? static_cast<uint32_t>(static_cast<uint64_t>(v)) : 0;
-}
-
-bool Boolean(std::string_view s, bool fallback) {
-  int64_t v = 0;
-  if (!ParseI64(s, v) || v < INT32_MIN || v > INT32_MAX) return fallback;
-  return v != 0;
-}
+bool Boolean(std::string_view s, bool fallback) { return ParseI32Or(s, fallback ? 1 : 0) != 0; }
 
 void Store(std::string_view name, std::string_view value) {
   TCoreSettings& s = Settings;
   auto is = [&](const char* key) { return SameKey(name, key); };
   if (is("PiecesPerDay")) {
-    s.CfgPieces = Integer(value, s.CfgPieces);
+    s.CfgPieces = ParseI32Or(value, s.CfgPieces);
   } else if (is("MakeupDays")) {
-    s.OwnMakeup = Integer(value, s.OwnMakeup);
+    s.OwnMakeup = ParseI32Or(value, s.OwnMakeup);
   } else if (is("PlayAheadDay")) {
-    s.OwnAhead = Integer(value, s.OwnAhead);
+    s.OwnAhead = ParseI32Or(value, s.OwnAhead);
     s.SawAhead = true;
   } else if (is("InterBBS")) {
     s.CfgInterBBS = Boolean(value, false);
@@ -71,39 +55,39 @@ void Store(std::string_view name, std::string_view value) {
   } else if (is("LeagueName")) {
     s.LgName = std::string(value);
   } else if (is("LeagueID")) {
-    s.LgID = Integer64(value);
+    s.LgID = ParseLow32(value);
   } else if (is("LeagueKey")) {
     s.LgKey = std::string(value);
   } else if (is("LeagueBBS")) {
-    s.MyBBS = static_cast<uint16_t>(static_cast<uint32_t>(Integer(value, 0)));
+    s.MyBBS = static_cast<uint16_t>(static_cast<uint32_t>(ParseI32Or(value, 0)));
   } else if (is("LeagueFrom")) {
-    s.LgFrom = Integer(value, 0);
+    s.LgFrom = ParseI32Or(value, 0);
   } else if (is("LeagueGapFrom")) {
-    s.LgGapFrom = Integer(value, 0);
+    s.LgGapFrom = ParseI32Or(value, 0);
   } else if (is("LeagueGapSeed")) {
-    s.LgGapSeed = Integer64(value);
+    s.LgGapSeed = ParseLow32(value);
   } else if (is("LeagueGapPieces")) {
-    s.LgGapPieces = Integer(value, 50);
+    s.LgGapPieces = ParseI32Or(value, 50);
   } else if (is("LeagueGapSpecial")) {
     s.LgGapSpecial = Boolean(value, true);
   } else if (is("LeagueSeed")) {
-    s.LgSeed = Integer64(value);
+    s.LgSeed = ParseLow32(value);
   } else if (is("LeaguePieces")) {
-    s.LgPieces = Integer(value, 50);
+    s.LgPieces = ParseI32Or(value, 50);
   } else if (is("LeagueSpecial")) {
     s.LgSpecial = Boolean(value, true);
   } else if (is("LeagueMakeup")) {
-    s.LgMakeup = Integer(value, 30);
+    s.LgMakeup = ParseI32Or(value, 30);
   } else if (is("LeagueAhead")) {
-    s.LgAhead = Integer(value, 22);
+    s.LgAhead = ParseI32Or(value, 22);
   } else if (is("SpecialBoards")) {
     s.CfgSpecial = Boolean(value, true);
   } else if (is("BoardSeed")) {
-    s.CfgSeed = Integer64(value);
+    s.CfgSeed = ParseLow32(value);
   } else if (is("BoardSeedFrom")) {
-    s.CfgSeedFrom = Integer(value, 0);
+    s.CfgSeedFrom = ParseI32Or(value, 0);
   } else if (is("StartDate")) {
-    s.CfgStart = Integer(value, 0);
+    s.CfgStart = ParseI32Or(value, 0);
   }
 }
 
@@ -211,12 +195,10 @@ bool WriteIni() {
 void ParseIni(std::string_view AText) {
   while (!AText.empty()) {
     const size_t nl = AText.find('\n');
-    std::string_view line = TrimText(AText.substr(0, nl));
+    const std::string_view line = AText.substr(0, nl);
     AText.remove_prefix(nl == std::string_view::npos ? AText.size() : nl + 1);
-    if (line.empty() || line.front() == ';' || line.front() == '#' || line.front() == '[') continue;
-    const size_t eq = line.find('=');
-    if (eq == std::string_view::npos) continue;
-    Store(TrimText(line.substr(0, eq)), TrimText(line.substr(eq + 1)));
+    std::string_view key, value;
+    if (SplitIniLine(line, key, value)) Store(key, value);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "core/textparse.h"
 
 #include <charconv>
+#include <cstdint>
 
 namespace tx {
 
@@ -32,6 +33,27 @@ bool ParseI64(std::string_view S, int64_t& AValue) {
   const auto [end, ec] = std::from_chars(S.data(), S.data() + S.size(), v);
   if (ec != std::errc() || end != S.data() + S.size()) return false;
   AValue = v;
+  return true;
+}
+
+int32_t ParseI32Or(std::string_view S, int32_t AFallback) {
+  int64_t v = 0;
+  if (!ParseI64(S, v) || v < INT32_MIN || v > INT32_MAX) return AFallback;
+  return static_cast<int32_t>(v);
+}
+
+uint32_t ParseLow32(std::string_view S) {
+  int64_t v = 0;
+  return ParseI64(S, v) ? static_cast<uint32_t>(static_cast<uint64_t>(v)) : 0;
+}
+
+bool SplitIniLine(std::string_view ALine, std::string_view& AKey, std::string_view& AValue) {
+  ALine = TrimText(ALine);
+  if (ALine.empty() || ALine.front() == ';' || ALine.front() == '#' || ALine.front() == '[') return false;
+  const size_t eq = ALine.find('=');
+  if (eq == std::string_view::npos) return false;
+  AKey = TrimText(ALine.substr(0, eq));
+  AValue = TrimText(ALine.substr(eq + 1));
   return true;
 }
 

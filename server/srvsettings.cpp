@@ -16,7 +16,8 @@ TSrvSettings Cfg;
 
 namespace {
 
-using tx::ParseI64;
+using tx::ParseI32Or;
+using tx::ParseLow32;
 using tx::SameKey;
 
 std::mt19937_64 g_prng{1};
@@ -24,45 +25,30 @@ std::mt19937_64 g_prng{1};
 // The longest line kept whole; a longer one is cut (no setting is that long).
 constexpr size_t MAX_INI_LINE = 4096;
 
-int32_t Int32(std::string_view s, int32_t ADefault) {
-  int64_t v = 0;
-  if (!ParseI64(s, v) || v < INT32_MIN || v > INT32_MAX) return ADefault;
-  return static_cast<int32_t>(v);
-}
-
-uint32_t Low32(std::string_view s) {
-  int64_t v = 0;
-  return ParseI64(s, v) ? static_cast<uint32_t>(static_cast<uint64_t>(v)) : 0;
-}
-
 void ApplyLine(std::string_view line) {
-  line = tx::TrimText(line);
-  if (line.empty() || line.front() == ';' || line.front() == '#' || line.front() == '[') return;
-  const size_t eq = line.find('=');
-  if (eq == std::string_view::npos) return;
-  const std::string_view key = tx::TrimText(line.substr(0, eq));
-  const std::string_view val = tx::TrimText(line.substr(eq + 1));
+  std::string_view key, val;
+  if (!tx::SplitIniLine(line, key, val)) return;
   const TSrvSettings def;
   if (SameKey(key, "Port")) {
-    Cfg.Port = static_cast<uint16_t>(static_cast<uint32_t>(Int32(val, def.Port)));
+    Cfg.Port = static_cast<uint16_t>(static_cast<uint32_t>(ParseI32Or(val, def.Port)));
   } else if (SameKey(key, "Bind")) {
     Cfg.BindAddr = std::string(val);
   } else if (SameKey(key, "LeagueName")) {
     Cfg.LeagueName = tx::CleanText(val, 40);
   } else if (SameKey(key, "MakeupDays")) {
-    Cfg.MakeupDays = Int32(val, def.MakeupDays);
+    Cfg.MakeupDays = ParseI32Or(val, def.MakeupDays);
   } else if (SameKey(key, "PlayAheadDay")) {
-    Cfg.AheadDay = Int32(val, def.AheadDay);
+    Cfg.AheadDay = ParseI32Or(val, def.AheadDay);
   } else if (SameKey(key, "PiecesPerDay")) {
-    Cfg.Pieces = Int32(val, def.Pieces);
+    Cfg.Pieces = ParseI32Or(val, def.Pieces);
   } else if (SameKey(key, "SpecialBoards")) {
-    Cfg.Special = Int32(val, 1) != 0;
+    Cfg.Special = ParseI32Or(val, 1) != 0;
   } else if (SameKey(key, "BoardSeed")) {
-    Cfg.Seed = Low32(val);
+    Cfg.Seed = ParseLow32(val);
   } else if (SameKey(key, "LeagueID")) {
-    Cfg.LeagueID = Low32(val);
+    Cfg.LeagueID = ParseLow32(val);
   } else if (SameKey(key, "Created")) {
-    Cfg.Created = Int32(val, 0);
+    Cfg.Created = ParseI32Or(val, 0);
   }
 }
 
