@@ -50,6 +50,12 @@ class LeagueState : public CoreState {
     tx::ReadWholeFile(APath, s);
     return s;
   }
+  // The league state as tumbrix.lgs holds it now.
+  static tx::TLeagueData StateOnFile() {
+    tx::TLeagueData d;
+    tx::ParseState(Get(tx::StatePath()), d);
+    return d;
+  }
 
  private:
   static int64_t Clock() { return Secs(); }

@@ -51,8 +51,7 @@ TEST(LgSyncCacheFull, AScoreTheCacheCannotTakeFailsTheFetchAndKeepsTheCursor) {
     EXPECT_FALSE(LeagueSync(true));
   }
   SyncHooks = TSyncHooks{};
-  TLeagueData st;
-  ParseState(lg.Get(StatePath()), st);
+  const TLeagueData st = lg.StateOnFile();
   EXPECT_EQ(st.LgLastError, "cannot write tumbrix.lgr");
   EXPECT_EQ(st.StCursor, 10) << "the cursor did not pass the score that was not stored";
   EXPECT_EQ(server.Lines.back(), "BYE");

@@ -62,11 +62,6 @@ class LgSyncTcpTest : public ::testing::Test {
     const TPlayBytes b = EncodePlay(r);
     lg.Put(DataPath(), std::string(reinterpret_cast<const char*>(b.data()), b.size()));
   }
-  TLeagueData StateOnFile() {
-    TLeagueData d;
-    ParseState(lg.Get(StatePath()), d);
-    return d;
-  }
   txtest::LeagueState lg;
   FakeLeague server;
 };
@@ -81,7 +76,7 @@ TEST_F(LgSyncTcpTest, AWholeSyncOverTheLoopback) {
   srv.Wait();
   EXPECT_EQ(server.Count("PUT\t20260115\t20260115\t1\t1200\t"), 1);
   EXPECT_EQ(server.Lines.back(), "BYE");
-  EXPECT_EQ(StateOnFile().StCursor, 6);
+  EXPECT_EQ(lg.StateOnFile().StCursor, 6);
   EXPECT_EQ(lg.Get(DataPath()).at(55), UP_ACCEPTED);
   ASSERT_EQ(LgCount(), 1);
   EXPECT_EQ(Scores.LgPlays[0].Name.Str(), "Bea");
@@ -97,7 +92,7 @@ TEST_F(LgSyncTcpTest, AServerThatIsDownOrHangsUp) {
   }
   Settings.CfgServer = "127.0.0.1:" + std::to_string(closed);
   EXPECT_FALSE(LeagueSync(true));
-  EXPECT_EQ(StateOnFile().LgLastError, "cannot reach 127.0.0.1");
+  EXPECT_EQ(lg.StateOnFile().LgLastError, "cannot reach 127.0.0.1");
 
   struct Case {
     int hangUpAfter;  // lines read before the server closes the connection
@@ -114,8 +109,8 @@ TEST_F(LgSyncTcpTest, AServerThatIsDownOrHangsUp) {
     Settings.CfgServer = "127.0.0.1:" + std::to_string(srv.Port());
     lg.Secs() += 1;
     EXPECT_FALSE(LeagueSync(true)) << c.hangUpAfter;
-    EXPECT_EQ(StateOnFile().LgLastError, c.error) << c.hangUpAfter;
-    EXPECT_EQ(StateOnFile().LgLastTry, lg.Secs());
+    EXPECT_EQ(lg.StateOnFile().LgLastError, c.error) << c.hangUpAfter;
+    EXPECT_EQ(lg.StateOnFile().LgLastTry, lg.Secs());
     EXPECT_EQ(lg.Get(DataPath()).at(55), c.mark) << c.hangUpAfter;
   }
 }

@@ -57,11 +57,6 @@ class LgSyncTest : public ::testing::Test {
     ASSERT_TRUE(lg.Put(DataPath(), bytes));
   }
   uint8_t MarkOf(int32_t I) { return static_cast<uint8_t>(lg.Get(DataPath()).at(static_cast<size_t>(I) * 64 + 55)); }
-  TLeagueData StateOnFile() {
-    TLeagueData d;
-    ParseState(lg.Get(StatePath()), d);
-    return d;
-  }
 
   txtest::LeagueState lg;
   FakeLeague server;
@@ -152,7 +147,7 @@ TEST_F(LgSyncTest, ASyncGreetsPostsInBatchesAndFetchesTheLeague) {
   EXPECT_EQ(Settings.MyBBS, 2);
   EXPECT_EQ(Settings.LgKey, "0123456789abcdef");
   EXPECT_EQ(Settings.LgName, "Night League");
-  const TLeagueData st = StateOnFile();
+  const TLeagueData st = lg.StateOnFile();
   EXPECT_EQ(st.StLeague, 5u);
   EXPECT_EQ(st.StCursor, 12);
   EXPECT_EQ(st.LgLastOK, lg.Secs());
@@ -215,7 +210,7 @@ TEST_F(LgSyncTest, FailuresAreRecordedWithTheirTextAndNeverTheKey) {
     WritePlays({Play("Ann", TODAY)});
     lg.Secs() += 1000;
     EXPECT_FALSE(LeagueSync(true)) << c.why;
-    const TLeagueData st = StateOnFile();
+    const TLeagueData st = lg.StateOnFile();
     EXPECT_EQ(st.LgLastError, c.error) << c.why;
     EXPECT_EQ(st.LgLastTry, lg.Secs()) << c.why;
     EXPECT_EQ(lg.Get(StatePath()).find("secretkey"), std::string::npos);
@@ -252,8 +247,8 @@ TEST_F(LgSyncTest, RepliesToPutsMarkRecordsAndOnlyPermanentRefusalsForGood) {
   };
   EXPECT_FALSE(LeagueSync(true)) << "a score turned away for now fails the sync, so it waits out the retry";
   for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(MarkOf(static_cast<int32_t>(i)), cases[i].mark) << cases[i].reply;
-  EXPECT_EQ(StateOnFile().LgLastError, "the server says: The league file is full.");
-  EXPECT_EQ(StateOnFile().StCursor, 0);
+  EXPECT_EQ(lg.StateOnFile().LgLastError, "the server says: The league file is full.");
+  EXPECT_EQ(lg.StateOnFile().StCursor, 0);
   EXPECT_EQ(server.Count("GET"), 1) << "the fetch still ran";
 
   lg.Secs() += RETRY_SECONDS;
@@ -300,7 +295,7 @@ TEST_F(LgSyncTest, PagesResetsAndTheServersLimits) {
   ASSERT_EQ(cache.size(), 3u * 66) << "the reset dropped the first page's cache";
   EXPECT_EQ(cache.substr(0, 132), std::string(132, '\0'));
   EXPECT_EQ(cache.substr(132 + 27, 3), "New");
-  EXPECT_EQ(StateOnFile().StCursor, 3);
+  EXPECT_EQ(lg.StateOnFile().StCursor, 3);
 }
 
 TEST_F(LgSyncTest, FortyPagesAtMostAndTheDeadlineEndTheFetchWithoutFailure) {
@@ -311,14 +306,14 @@ TEST_F(LgSyncTest, FortyPagesAtMostAndTheDeadlineEndTheFetchWithoutFailure) {
   };
   ASSERT_TRUE(LeagueSync(true));
   EXPECT_EQ(served, MAX_PAGES);
-  EXPECT_EQ(StateOnFile().StCursor, 250 * MAX_PAGES);
+  EXPECT_EQ(lg.StateOnFile().StCursor, 250 * MAX_PAGES);
   EXPECT_EQ(server.Lines.back(), "BYE");
 
   server.ExpireAfterGets = server.Gets + 2;
   server.Lines.clear();
   ASSERT_TRUE(LeagueSync(true));
   EXPECT_EQ(server.Count("GET"), 2);
-  EXPECT_EQ(StateOnFile().StCursor, 250 * (MAX_PAGES + 2));
+  EXPECT_EQ(lg.StateOnFile().StCursor, 250 * (MAX_PAGES + 2));
 }
 
 TEST_F(LgSyncTest, AGetAnsweredWithAnErrorKeepsTheCursorOfThePagesBefore) {
@@ -327,7 +322,7 @@ TEST_F(LgSyncTest, AGetAnsweredWithAnErrorKeepsTheCursorOfThePagesBefore) {
   };
   ASSERT_FALSE(LeagueSync(true));
   EXPECT_EQ(server.Lines.back(), "BYE");
-  const TLeagueData st = StateOnFile();
+  const TLeagueData st = lg.StateOnFile();
   EXPECT_EQ(st.LgLastError, "lost the connection to 127.0.0.1");
   EXPECT_EQ(st.StCursor, 40);
   EXPECT_EQ(lg.Get(BbsPath()), "3\t0\tBravo" + std::string(LineEnd()));
@@ -351,8 +346,8 @@ TEST_F(LgSyncTest, AnotherLeagueDropsTheCacheAndStartsOver) {
   EXPECT_EQ(server.Lines[1], "GET\t0");
   EXPECT_EQ(lg.Get(RecPath()).substr(0, 66), std::string(66, '\0'));
   EXPECT_EQ(lg.Get(BbsPath()), "9\t0\tNew" + std::string(LineEnd()));
-  EXPECT_EQ(StateOnFile().StLeague, 5u);
-  EXPECT_EQ(StateOnFile().StCursor, 1);
+  EXPECT_EQ(lg.StateOnFile().StLeague, 5u);
+  EXPECT_EQ(lg.StateOnFile().StCursor, 1);
 }
 
 TEST_F(LgSyncTest, ACacheDeletedByAnotherNodeMidSyncLeavesCursorZero) {
@@ -364,7 +359,7 @@ TEST_F(LgSyncTest, ACacheDeletedByAnotherNodeMidSyncLeavesCursorZero) {
     return "B\t3\t0\tBravo\r\n" + RLine(0, 3, "Gone") + "END\t70\t0\r\n";
   };
   ASSERT_TRUE(LeagueSync(true));
-  EXPECT_EQ(StateOnFile().StCursor, 0) << "the scores went into a file nobody sees";
+  EXPECT_EQ(lg.StateOnFile().StCursor, 0) << "the scores went into a file nobody sees";
 }
 
 TEST_F(LgSyncTest, AStateFileThatCannotBeWrittenIsAFailedSyncThatStillWaits) {
