@@ -5,6 +5,7 @@
 
 #include "core/datalock.h"
 #include "core/settings.h"
+#include "core/textparse.h"
 #include "platform/clock.h"
 #include "platform/fileio.h"
 
@@ -20,34 +21,11 @@ constexpr int64_t MAX_STATE_BYTES = 64 * 1024;
 constexpr int RENAME_ATTEMPTS = 20;
 constexpr int RENAME_WAIT_MS = 10;
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && static_cast<unsigned char>(s.front()) <= 32) s.remove_prefix(1);
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32) s.remove_suffix(1);
-  return s;
-}
-
-std::string Upper(std::string_view s) {
-  std::string u(s);
-  for (char& c : u)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return u;
-}
-
 // A signed 64-bit decimal number; 0 when it is not one (or does not fit).
 int64_t Num(std::string_view s) {
-  size_t i = 0;
-  bool neg = false;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) neg = s[i++] == '-';
-  if (i == s.size()) return 0;
-  uint64_t v = 0;
-  const uint64_t limit = neg ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1;
-  for (; i < s.size(); ++i) {
-    if (s[i] < '0' || s[i] > '9') return 0;
-    const uint64_t d = static_cast<uint64_t>(s[i] - '0');
-    if (v > (limit - d) / 10) return 0;
-    v = v * 10 + d;
-  }
-  return neg ? static_cast<int64_t>(0 - v) : static_cast<int64_t>(v);
+  int64_t v = 0;
+  ParseI64(s, v);
+  return v;
 }
 
 // Each line of AText, without its LF.
@@ -91,19 +69,17 @@ void ParseState(std::string_view AText, TLeagueData& AInto) {
   AInto.LgLastTry = 0;
   AInto.LgLastError.clear();
   EachLine(AText, [&](std::string_view line) {
-    const size_t eq = line.find('=');
-    if (eq == std::string_view::npos) return;
-    const std::string key = Upper(Trim(line.substr(0, eq)));
-    const std::string_view value = Trim(line.substr(eq + 1));
-    if (key == "LEAGUE")
-      AInto.StLeague = static_cast<uint32_t>(static_cast<uint64_t>(Num(value)));
-    else if (key == "CURSOR")
+    std::string_view key, value;
+    if (!SplitIniLine(line, key, value)) return;
+    if (SameKey(key, "League"))
+      AInto.StLeague = ParseLow32(value);
+    else if (SameKey(key, "Cursor"))
       AInto.StCursor = Num(value);
-    else if (key == "LASTOK")
+    else if (SameKey(key, "LastOK"))
       AInto.LgLastOK = Num(value);
-    else if (key == "LASTTRY")
+    else if (SameKey(key, "LastTry"))
       AInto.LgLastTry = Num(value);
-    else if (key == "LASTERROR")
+    else if (SameKey(key, "LastError"))
       AInto.LgLastError = std::string(value);
   });
 }
@@ -118,8 +94,8 @@ std::string FormatState(const TLeagueData& AFrom) {
 uint32_t ParseCacheLeague(std::string_view AText) {
   uint32_t league = 0;
   EachLine(AText, [&](std::string_view line) {
-    if (line.size() < 7 || Upper(line.substr(0, 7)) != "LEAGUE=") return;
-    league = static_cast<uint32_t>(static_cast<uint64_t>(Num(Trim(line.substr(7, 20)))));
+    if (line.size() < 7 || !SameKey(line.substr(0, 7), "LEAGUE=")) return;
+    league = ParseLow32(TrimText(line.substr(7, 20)));
   });
   return league;
 }
