@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/textparse.h"
+
 namespace tx {
 
 inline constexpr int PLAYREC_SIZE = 64;
@@ -58,7 +60,7 @@ TPlayBytes EncodePlay(const TPlayRec& R);
 TPlayRec DecodePlay(const uint8_t* p);
 
 // Equal without regard to ASCII letter case: same length, same letters.
-bool SameName(std::string_view a, std::string_view b);
+inline bool SameName(std::string_view a, std::string_view b) { return SameKey(a, b); }
 
 // <0, 0, >0: names compared byte by byte as unsigned values with a to z
 // taken as A to Z; a name that begins the other comes first.
