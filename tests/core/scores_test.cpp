@@ -265,55 +265,37 @@ TEST_F(ScoresTest, ALoadReusesThePlaysWhileTheFileIsUnchanged) {
     int32_t score0;                // the first play's score seen afterwards
   };
   const std::string path = DataPath();
+  // Writes a play over record ASlot of the file, in place.
+  auto put = [&](int64_t ASlot, const TPlayRec& r) {
+    const TPlayBytes bytes = EncodePlay(r);
+    TFile f;
+    ASSERT_TRUE(f.Open(path, fmReadWrite));
+    ASSERT_EQ(f.WriteAt(ASlot * PLAYREC_SIZE, bytes.data(), PLAYREC_SIZE), PLAYREC_SIZE);
+  };
+  auto ann = [](int32_t score) {
+    TPlayRec r = Play("Ann", TODAY - 1);
+    r.Score = score;
+    return r;
+  };
+  // Ann's score rewritten in place, the file's time then moved on by AStep.
+  auto rewrite = [&](int32_t score, fs::file_time_type::duration AStep) {
+    return [&, score, AStep] {
+      const auto t = fs::last_write_time(path);
+      put(0, ann(score));
+      fs::last_write_time(path, t + AStep);
+    };
+  };
   const Case cases[] = {
       {"nothing", [] {}, 2, 100},
-      {"appends a play",
-       [&] {
-         const TPlayBytes bytes = EncodePlay(Play("Cy", TODAY));
-         TFile f;
-         ASSERT_TRUE(f.Open(path, fmReadWrite));
-         ASSERT_EQ(f.WriteAt(2 * PLAYREC_SIZE, bytes.data(), PLAYREC_SIZE), PLAYREC_SIZE);
-       },
-       3, 100},
-      {"rewrites a play in place, a second later",
-       [&] {
-         const auto t = fs::last_write_time(path);
-         TPlayRec r = Play("Ann", TODAY - 1);
-         r.Score = 777;
-         const TPlayBytes bytes = EncodePlay(r);
-         TFile f;
-         ASSERT_TRUE(f.Open(path, fmReadWrite));
-         ASSERT_EQ(f.WriteAt(0, bytes.data(), PLAYREC_SIZE), PLAYREC_SIZE);
-         f.Close();
-         fs::last_write_time(path, t + std::chrono::seconds(1));
-       },
-       2, 777},
-      {"rewrites a play in place, within the same second",
-       [&] {
-         const auto t = fs::last_write_time(path);
-         TPlayRec r = Play("Ann", TODAY - 1);
-         r.Score = 555;
-         const TPlayBytes bytes = EncodePlay(r);
-         TFile f;
-         ASSERT_TRUE(f.Open(path, fmReadWrite));
-         ASSERT_EQ(f.WriteAt(0, bytes.data(), PLAYREC_SIZE), PLAYREC_SIZE);
-         f.Close();
-         fs::last_write_time(path, t + std::chrono::microseconds(1));
-       },
-       2, 555},
+      {"appends a play", [&] { put(2, Play("Cy", TODAY)); }, 3, 100},
+      {"rewrites a play in place, a second later", rewrite(777, std::chrono::seconds(1)), 2, 777},
+      {"rewrites a play in place, within the same second", rewrite(555, std::chrono::microseconds(1)), 2, 555},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WriteFile({Play("Ann", TODAY - 1), Play("Bob", TODAY - 1)});
     Scores.LoadedValid = false;
-    {
-      TPlayRec r = Play("Ann", TODAY - 1);
-      r.Score = 100;
-      const TPlayBytes bytes = EncodePlay(r);
-      TFile f;
-      ASSERT_TRUE(f.Open(path, fmReadWrite));
-      ASSERT_EQ(f.WriteAt(0, bytes.data(), PLAYREC_SIZE), PLAYREC_SIZE);
-    }
+    put(0, ann(100));
     ASSERT_TRUE(LoadPlays());
     ASSERT_EQ(Scores.Plays[0].Score, 100);
     c.change();
